@@ -1,0 +1,38 @@
+# Two set-up commands: `make run` and `make test`. Each installs what is missing first.
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 30
+RUN_ARGS ?= --frames=120 --resources=assets -root assets
+
+.PHONY: deps run build-release test test-tsan bench fuzz clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+run: build-release
+	@bash scripts/run.sh $(RUN_ARGS)
+
+test: deps
+	@cmake --preset test >/dev/null
+	@cmake --build --preset test -j $(JOBS)
+	@ctest --preset test -j $(JOBS)
+
+# The main-thread queue and other cross-thread code under ThreadSanitizer.
+test-tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS) -L tsan
+
+bench: build-release
+	@bash scripts/bench.sh
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,19 @@
+# The game library, libtdgame_core.so, from the subsystem folders, and the host executable tdgame.
+set(TDG_GAME_DIRS core framework widgets player units board battle app map shops services devtools)
+tdg_sources(TDG_GAME_SOURCES ${TDG_GAME_DIRS})
+
+if(TDG_GAME_SOURCES)
+  add_library(tdgame_core SHARED ${TDG_GAME_SOURCES})
+  target_include_directories(tdgame_core PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(tdgame_core PUBLIC tdg_engine pugixml::pugixml PkgConfig::JSONCPP)
+  target_compile_definitions(tdgame_core PUBLIC TDG_HAVE_JNI=${TDG_HAVE_JNI})
+  if(TDG_HAVE_JNI)
+    target_include_directories(tdgame_core PUBLIC ${JNI_INCLUDE_DIRS})
+  endif()
+
+  add_executable(tdgame host/main.cpp)
+  target_link_libraries(tdgame PRIVATE tdg_host tdgame_core tdg_engine)
+  if(TARGET tdg_jvm_host)
+    target_link_libraries(tdgame PRIVATE tdg_jvm_host)
+  endif()
+endif()

@@ -1,0 +1,205 @@
+#pragma once
+// The scene-graph element: tree, transforms, visibility, colour, lifecycle, scheduling and drawing.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Object.h"
+#include "engine/base/RefPtr.h"
+#include "engine/base/Types.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+
+class Renderer;
+class Scene;
+class Touch;
+
+class Node : public Object {
+public:
+    Node();
+    static Node* create();
+    virtual bool init() { return true; }
+    ~Node() override;
+
+    // --- tree ---
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZ);
+    virtual void addChild(Node* child, int localZ, int tag);
+    virtual void addChild(Node* child, int localZ, const std::string& name);
+    virtual const std::vector<Node*>& children() const { return children_; }
+    virtual std::vector<Node*>& children() { return children_; }
+    virtual size_t childCount() const { return children_.size(); }
+    virtual Node* childByName(const std::string& name) const;
+    Node* childByTag(int tag) const;
+    Node* parent() const { return parent_; }
+    // Sets the pointer only, without joining the parent's list (a content node).
+    void setParent(Node* p);
+    // The nearest node up the parent chain, this one included, that is a Scene.
+    Scene* scene() const;
+
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    void removeChildByName(const std::string& name, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+
+    void setLocalZOrder(int z);
+    int localZOrder() const { return localZ_; }
+    void setGlobalZOrder(float z) { globalZ_ = z; }
+    float globalZOrder() const { return globalZ_; }
+    // Stable sort of the child list by local z.
+    void sortChildren();
+    // Entered, exited, cleaned up and drawn like children, but not listed by children().
+    void addInternalChild(Node* child, int localZ = 0);
+    void removeInternalChild(Node* child, bool cleanup = true);
+    const std::vector<Node*>& internalChildren() const { return internal_; }
+
+    const std::string& name() const { return name_; }
+    void setName(const std::string& n) { name_ = n; }
+    int tag() const { return tag_; }
+    void setTag(int t) { tag_ = t; }
+
+    // --- transform ---
+    virtual void setPosition(const Vec2& p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    const Vec2& position() const { return position_; }
+    virtual void setPosition3D(const Vec3& p);
+    float positionZ() const { return positionZ_; }
+    virtual void setScale(float s);
+    virtual void setScale(float sx, float sy);
+    void setScaleX(float sx);
+    void setScaleY(float sy);
+    float scale() const { return scaleX_; }
+    float scaleX() const { return scaleX_; }
+    float scaleY() const { return scaleY_; }
+    void setRotation(float degrees);  // clockwise positive
+    float rotation() const { return rotation_; }
+    void setSkewX(float degrees);
+    void setSkewY(float degrees);
+    float skewX() const { return skewX_; }
+    float skewY() const { return skewY_; }
+    void setAnchorPoint(const Vec2& a);
+    const Vec2& anchorPoint() const { return anchor_; }
+    Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
+    virtual void setContentSize(const Size& s);
+    const Size& contentSize() const { return size_; }
+
+    const Affine& nodeToParentTransform() const;
+    Affine parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+    Affine nodeToWorldTransform() const;
+    Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    Vec2 convertToWorldSpace(const Vec2& p) const { return nodeToWorldTransform().apply(p); }
+    Vec2 convertToNodeSpace(const Vec2& p) const { return worldToNodeTransform().apply(p); }
+    Vec2 convertToWorldSpaceAR(const Vec2& p) const { return convertToWorldSpace(p + anchorPointInPoints()); }
+    Vec2 convertToNodeSpaceAR(const Vec2& p) const { return convertToNodeSpace(p) - anchorPointInPoints(); }
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    // Axis-aligned bounds of (0, 0, content size) in the parent's space.
+    Rect boundingBox() const;
+
+    // --- visibility, colour, opacity ---
+    virtual void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    virtual void setOpacity(uint8_t o);
+    uint8_t opacity() const { return realOpacity_; }
+    uint8_t displayedOpacity() const { return displayedOpacity_; }
+    virtual void updateDisplayedOpacity(uint8_t parentOpacity);
+    virtual void setColor(const Color3B& c);
+    const Color3B& color() const { return realColor_; }
+    const Color3B& displayedColor() const { return displayedColor_; }
+    virtual void updateDisplayedColor(const Color3B& parentColor);
+    virtual void setCascadeOpacityEnabled(bool on);
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+    virtual void setCascadeColorEnabled(bool on);
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+
+    // --- lifecycle ---
+    virtual void onEnter();
+    virtual void onExit();
+    virtual void cleanup();
+    // The engine's own bookkeeping; the virtual isRunning() only reports it and may be overridden.
+    bool isOnStage() const { return onStage_; }
+    virtual bool isRunning() const { return onStage_; }
+    void setOnEnterCallback(std::function<void()> fn) { onEnterCallback_ = std::move(fn); }
+    void setOnExitCallback(std::function<void()> fn) { onExitCallback_ = std::move(fn); }
+    // Pauses or resumes this node's timers, actions and listeners without lifecycle calls.
+    void pause();
+    void resume();
+
+    // --- scheduling ---
+    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    virtual void update(float dt) { (void)dt; }
+    void schedule(TimerFn fn, const std::string& key, float interval = 0, unsigned count = 0, float delay = 0);
+    void scheduleOnce(TimerFn fn, const std::string& key, float delay);
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+    bool isScheduled(const std::string& key) const;
+
+    // --- drawing ---
+    // flags bit 1: the parent's transform changed.
+    virtual void visit(Renderer& renderer, const Affine& parentTransform, uint32_t flags);
+    virtual void draw(Renderer& renderer, const Affine& worldTransform, uint32_t flags);
+    // The world transform of the last visit.
+    const Affine& lastWorldTransform() const { return world_; }
+    // Children and internal children in draw order: stable by local z, then arrival.
+    const std::vector<Node*>& drawOrder();
+    // A short name of the node's kind, recorded in draws and printed in tree dumps.
+    virtual const char* kindName() const { return "Node"; }
+
+    // Bumped by every change of any node's child lists or z; lets observers of the tree cache work.
+    static uint64_t treeVersion();
+
+    static constexpr uint32_t kTransformDirty = 1;
+
+protected:
+    static void bumpTreeVersion();
+
+private:
+    void insertChild(Node* child, int z, std::vector<Node*>& list);
+    void detachChild(Node* child, bool cleanup, std::vector<Node*>& list);
+    void markTransformDirty() { transformDirty_ = true; }
+    void markOrderDirty() { orderDirty_ = true; bumpTreeVersion(); }
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    std::vector<Node*> internal_;
+    std::vector<Node*> drawOrder_;
+    bool orderDirty_ = true;
+    uint64_t arrival_ = 0;
+
+    std::string name_;
+    int tag_ = -1;
+    int localZ_ = 0;
+    float globalZ_ = 0;
+
+    Vec2 position_;
+    float positionZ_ = 0;
+    Vec2 anchor_;
+    Size size_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    float skewX_ = 0, skewY_ = 0;
+    mutable Affine local_;
+    mutable bool transformDirty_ = true;
+    Affine world_;
+
+    bool visible_ = true;
+    uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
+    Color3B realColor_ = Color3B::White, displayedColor_ = Color3B::White;
+    bool cascadeOpacity_ = false, cascadeColor_ = false;
+
+    bool onStage_ = false;
+    std::function<void()> onEnterCallback_, onExitCallback_;
+
+    friend class NodeTestAccess;
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The GoogleTest fixture for engine and game tests: a fresh engine, a 1024x768 view, a fixed clock
+// and seed, the fixtures folder as resource root, full draw recording, and a leak check at the end.
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "engine/testkit/TestHost.h"
+
+namespace engine::testkit {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TestHost host;
+
+    // Set false in a test that deliberately keeps objects (a process-wide singleton, say).
+    bool checkLeaks = true;
+
+    static constexpr double kEpoch = 1'700'000'000.0;
+
+private:
+    int64_t baseline_ = 0;
+};
+
+}  // namespace engine::testkit

@@ -1,0 +1,19 @@
+#include "engine/testkit/ResetEngine.h"
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+
+namespace engine::testkit {
+
+void resetEngine() {
+    Director::shared().reset();
+    View::setForcedFrameSize(Size::Zero);
+    View::setDisplaySize(Size(1920, 1080));
+    Clock::install(nullptr);
+    AutoreleasePool::bottom().drain();
+}
+
+}  // namespace engine::testkit
