@@ -304,6 +304,13 @@ Affine Node::nodeToWorldTransform() const {
     return t;
 }
 
+Vec2 Node::convertToWorldSpace(const Vec2& p) const {
+    // Mapping the point level by level is cheaper than building the world transform.
+    Vec2 q = nodeToParentTransform().apply(p);
+    for (const Node* n = parent_; n; n = n->parent_) q = n->nodeToParentTransform().apply(q);
+    return q;
+}
+
 Rect Node::boundingBox() const {
     return nodeToParentTransform().applyRect(Rect(0, 0, size_.width, size_.height));
 }

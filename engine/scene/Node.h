@@ -95,7 +95,7 @@ public:
     Affine parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
     Affine nodeToWorldTransform() const;
     Affine worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
-    Vec2 convertToWorldSpace(const Vec2& p) const { return nodeToWorldTransform().apply(p); }
+    Vec2 convertToWorldSpace(const Vec2& p) const;
     Vec2 convertToNodeSpace(const Vec2& p) const { return worldToNodeTransform().apply(p); }
     Vec2 convertToWorldSpaceAR(const Vec2& p) const { return convertToWorldSpace(p + anchorPointInPoints()); }
     Vec2 convertToNodeSpaceAR(const Vec2& p) const { return convertToNodeSpace(p) - anchorPointInPoints(); }
