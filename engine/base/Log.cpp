@@ -26,6 +26,11 @@ void Log::setSink(Sink sink) {
     sinkSlot() = std::move(sink);
 }
 
+Log::Sink Log::sink() {
+    std::lock_guard lock(sinkMutex());
+    return sinkSlot();
+}
+
 void Log::write(LogLevel level, const std::string& tag, const std::string& line) {
     std::lock_guard lock(sinkMutex());
     if (sinkSlot()) {

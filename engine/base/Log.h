@@ -15,6 +15,8 @@ public:
 
     // Replaces the sink; an empty function restores the default (stderr, "[tag] line").
     static void setSink(Sink sink);
+    // The installed sink (empty for the default), so that a temporary sink can put it back.
+    static Sink sink();
     static void write(LogLevel level, const std::string& tag, const std::string& line);
     // Logs at Error and aborts. Used for misuse that cannot be repaired (a release at count 0).
     [[noreturn]] static void fatal(const std::string& line);

@@ -1,0 +1,99 @@
+#pragma once
+// Resource lookup through search paths, reads, atomic writes and the writable directory.
+//
+// Lookups and reads (fullPath, exists, isAbsolute, readBytes, readText, readValueMap,
+// readValueVector) may be called from any thread; everything that changes the search paths, the
+// caches' settings or files on disk is engine-thread only.
+
+#include <atomic>
+#include <cstdint>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+class FileSystem {
+public:
+    // Process lifetime: never destroyed.
+    static FileSystem& shared();
+
+    FileSystem(const FileSystem&) = delete;
+    FileSystem& operator=(const FileSystem&) = delete;
+
+    // A relative directory is taken from the working directory. resourceRoot() ends with "/".
+    void setResourceRoot(const std::string& dir);
+    std::string resourceRoot() const;
+
+    // "" is the root itself; relative entries are below the root. Order matters; duplicates stay.
+    void setSearchPaths(std::vector<std::string> paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    std::vector<std::string> searchPaths() const;
+
+    // Absolute names come back as they are. Otherwise the first search path holding the name gives
+    // root/path/name, and a name found nowhere comes back unchanged.
+    std::string fullPath(const std::string& name) const;
+    bool exists(const std::string& name) const;
+    static bool isAbsolute(const std::string& path);
+    // While on, a lookup or read that finds nothing logs "file not found: <name>".
+    void setMissingFileNotice(bool on);
+
+    // Empty when missing or unreadable.
+    std::vector<uint8_t> readBytes(const std::string& name) const;
+    std::string readText(const std::string& name) const;
+    // Keeps the contents of files read, by full path, until a write or removal of that path.
+    void setReadCache(bool on);
+
+    // Relative paths are below the writable directory. The old file is replaced whole or not at all.
+    bool writeText(const std::string& path, const std::string& text);
+    bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+    bool removeFile(const std::string& path);
+    // Creates missing parents too; true when the directory exists afterwards.
+    bool createDirectory(const std::string& path);
+    // Ends with "/". By default $XDG_DATA_HOME/tdgame/ or ~/.local/share/tdgame/; created when first
+    // asked for.
+    std::string writableDirectory();
+    void setWritableDirectory(const std::string& dir);
+
+    // Property lists; an empty result when missing or malformed.
+    ValueMap readValueMap(const std::string& name) const;
+    ValueVector readValueVector(const std::string& name) const;
+
+    // Back to the defaults: the working directory as root, search paths {""}, the default writable
+    // directory, empty caches, read cache off, missing-file notice on.
+    void reset();
+
+private:
+    FileSystem();
+
+    std::string resolve(const std::string& name, bool& found) const;
+    bool readResolved(const std::string& name, std::string& out, std::string& path) const;
+    bool writeFile(const std::string& path, const char* data, size_t size);
+    std::string writablePath(const std::string& path);
+    void rebuildSearchDirs();
+    void dropReadCacheEntry(const std::string& fullPath);
+    void notice(const std::string& name) const;
+
+    mutable std::shared_mutex mutex_;
+    std::string root_;
+    std::vector<std::string> searchPaths_;
+    // The search paths as directories ending with "/", in order.
+    std::vector<std::string> searchDirs_;
+    // Found names only: a missing file may appear later (a write), so misses are looked up again.
+    mutable std::unordered_map<std::string, std::string> pathCache_;
+    // Bumped whenever the search paths or the root change, so a lookup that raced with the change
+    // does not cache a stale result.
+    uint64_t pathGeneration_ = 0;
+    bool readCacheOn_ = false;
+    mutable std::unordered_map<std::string, std::string> readCache_;
+    // Bumped by every write and removal, for the same reason.
+    uint64_t readGeneration_ = 0;
+    std::string writable_;
+    bool writableReady_ = false;
+    std::atomic<bool> notice_{true};
+};
+
+}  // namespace engine
