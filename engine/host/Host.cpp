@@ -11,6 +11,8 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
+#include "engine/device/Device.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
@@ -212,6 +214,13 @@ int Host::run() {
     if (!(o.frame == Size::Zero)) View::setForcedFrameSize(o.frame);
     if (!(o.display == Size::Zero)) View::setDisplaySize(o.display);
     director.renderer().setLevel(o.recordDraws ? Renderer::Level::Full : Renderer::Level::Off);
+
+    // Device services: the language (--language, else LANG) and the HTTP host policy.
+    if (!o.language.empty()) Device::shared().setLanguageCode(o.language);
+    if (o.allowNetwork) {
+        HttpClient::shared().setAllowAll(true);
+        log("http: host policy lifted (--allow-network): requests may leave loopback");
+    }
 
     Application* app = nullptr;
     bool launched = false;

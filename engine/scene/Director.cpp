@@ -1,5 +1,6 @@
 #include "engine/scene/Director.h"
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -136,6 +137,7 @@ bool Director::runFrame(float dt) {
     // 4. Timers, actions, updates and the engine-thread queue.
     if (!paused_) scheduler_->tick(dt);
     // 5. Audio: natural ends and finish callbacks, with unscaled dt.
+    AudioBackend::shared().tick(dt);
     // 6. Draw.
     renderer_->begin();
     if (Scene* s = runningScene()) {
