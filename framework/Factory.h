@@ -1,0 +1,62 @@
+#pragma once
+// The process-wide registry of type names as written in XML (a node's "type", an event's tag, a
+// component's tag) and the creators behind them.
+//
+// The constructor books the framework's names in table order. The first booking of a name wins, so
+// later bookings (the application's own types) cannot replace a framework name. Some framework names
+// stand for classes of higher folders (widgets, the consent window); those folders supply their
+// creators with Factory::supply during static initialisation. A framework name whose class is not
+// part of the build yet builds nothing and logs once.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/IntrusivePtr.h"
+#include "core/Singlton.h"
+#include "engine/base/Object.h"
+
+namespace game {
+
+class Factory : public Singlton<Factory> {
+public:
+    using Creator = std::function<IntrusivePtr<engine::Object>()>;
+
+    Factory();
+
+    // The argument-less create of the class: the program's create<>() or the engine's own create().
+    template <class T>
+    static Creator defaultCreator() {
+        return [] { return IntrusivePtr<engine::Object>(T::create()); };
+    }
+
+    // Registers the creator under the name; a name already booked keeps its first creator.
+    template <class T>
+    void book(const std::string& name, Creator creator = defaultCreator<T>()) {
+        creators_.emplace(name, std::move(creator));
+    }
+
+    // Empty when the name is not booked (no message) or when creation failed.
+    IntrusivePtr<engine::Object> build(const std::string& name) const;
+
+    // build, then a run-time test for T: an object of another class is released at once.
+    template <class T>
+    IntrusivePtr<T> build(const std::string& name) const {
+        return dynamic_pointer_cast<T>(build(name));
+    }
+
+    bool isBooked(const std::string& name) const { return creators_.count(name) != 0; }
+
+    // The framework's names, in booking order.
+    static const std::vector<std::string>& frameworkNames();
+
+    // Supplies the creator of a framework name whose class lives above this folder. The first supply
+    // of a name wins; a name outside the framework table is ignored with a log line.
+    static void supply(const std::string& frameworkName, Creator creator);
+
+private:
+    std::map<std::string, Creator> creators_;
+};
+
+}  // namespace game

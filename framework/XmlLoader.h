@@ -1,0 +1,137 @@
+#pragma once
+// Builds node trees from XML node files.
+//
+// A node file holds one root element. For each element the loader builds (or reuses) a node through
+// the Factory, applies the element's attributes as properties, descends into its children and hands
+// the elements it does not know to the node's NodeExt hooks. Elements may pull in other node files as
+// templates, and values may use macros. Engine thread only; loading is re-entrant (a property or a
+// hook may load other files).
+//
+// The parsed document is consumed: attributes are removed as they are applied.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "core/IntrusivePtr.h"
+#include "engine/scene/Node.h"
+#include "framework/Macros.h"
+#include "framework/ParamCollection.h"
+#include "framework/PrepareXmlService.h"
+
+namespace game {
+
+class NodeExt;
+
+class xmlLoader {
+public:
+    using macros = Macros;
+    using Document = std::shared_ptr<pugi::xml_document>;
+
+    // --- documents ---
+
+    // Services are not owned and live as long as the process; they run in the order added.
+    static void addPrepareXmlService(PrepareXmlService* service);
+    // Reads the file through the engine's search paths, parses it and runs the prepare services. A
+    // missing or broken file gives an empty (or partial) document and one log line with the path and
+    // the parser's message; the message is also stored in *error when asked for.
+    static Document loadDoc(const std::string& path, unsigned flags = pugi::parse_default,
+                            std::string* error = nullptr);
+
+    // --- building ---
+
+    // loadDoc, then load_node of the root element. Without a type argument a file that does not
+    // load gives an empty result; with one, a fresh node of that type with nothing applied.
+    static IntrusivePtr<engine::Node> load_node(const std::string& path, const std::string& type = std::string(),
+                                                int depth = 0);
+    // Builds one node from an element: its macros, its type (the argument, else the attribute as
+    // written), its template when it names one, then its attributes and children. At depth 0 a
+    // NodeExt result gets onLoaded() once everything is applied.
+    static IntrusivePtr<engine::Node> load_node(pugi::xml_node xml, const std::string& type = std::string(),
+                                                int depth = 0);
+    // load_node(path), cast to T; empty when the result is not a T.
+    template <class T>
+    static IntrusivePtr<T> load_node(const std::string& path) {
+        return dynamic_pointer_cast<T>(load_node(path, std::string(), 0));
+    }
+
+    // Applies the root element of the file to an existing node.
+    static void load(engine::Node* node, const std::string& path, int depth = 0);
+    // Applies an element to an existing node: macros, template, attributes in document order, then
+    // the child elements in document order.
+    static void load(engine::Node* node, pugi::xml_node xml, int depth = 0);
+    // A "children" element: its "node" elements, unless it carries a "validate" attribute.
+    static void load_children(engine::Node* node, pugi::xml_node xml, int depth);
+    // One "node" element under the node: found or built, applied, then added when it has no parent.
+    static IntrusivePtr<engine::Node> load_child(engine::Node* parent, pugi::xml_node xml, int depth);
+    // The existing node the element names (by path, else by name), or a fresh one from its template
+    // or its type.
+    static IntrusivePtr<engine::Node> getorbuild_node(engine::Node* parent, pugi::xml_node xml, int depth);
+
+    // --- the directory stack: the NodeExt objects whose XML is being applied, innermost last ---
+
+    // While booked, the object's node holds one extra reference.
+    static void bookDirectory(NodeExt* ext);
+    // Removes the first entry equal to ext, from the front; nothing when there is none.
+    static void unbookDirectory(NodeExt* ext);
+    static const std::deque<NodeExt*>& directories();
+    // Books for the length of a scope, also when a game hook throws through the loader.
+    class DirectoryBooking {
+    public:
+        explicit DirectoryBooking(NodeExt* ext) : ext_(ext) { if (ext_) bookDirectory(ext_); }
+        ~DirectoryBooking() { if (ext_) unbookDirectory(ext_); }
+        DirectoryBooking(const DirectoryBooking&) = delete;
+        DirectoryBooking& operator=(const DirectoryBooking&) = delete;
+
+    private:
+        NodeExt* ext_;
+    };
+
+    // --- parameter collections ---
+
+    // From an element's children: key = the "name" attribute, else the tag; value = the "value"
+    // attribute, else the text; macro-expanded, replacing earlier values.
+    static void load_paramcollection(ParamCollection& collection, const pugi::xml_node& xml);
+    // From the root element of a file; a missing or empty file leaves the collection unchanged.
+    static void load_paramcollection(ParamCollection& collection, const std::string& path);
+
+    // --- properties (attributes) by name and id ---
+
+    // Adds the pair when the name is not in the table yet; an existing name keeps its id.
+    static void bookProperty(const std::string& name, int id);
+    // The id, or 0 for a name not in the table.
+    static int strToPropertyType(const std::string& name);
+    // The first name, in name order, that maps to the id; empty if none.
+    static std::string propertyTypeToStr(int id);
+    // By id; a property the setter does not take goes to the node's NodeExt::setProperty(name,
+    // value) with the raw value. A name that nothing takes is logged once and skipped.
+    static void setProperty(engine::Node* node, const std::string& name, const std::string& value);
+    // The value is macro-expanded; a NodeExt takes the property first. true when handled.
+    static bool setProperty(engine::Node* node, int id, const std::string& value);
+
+    // Node files deeper than this (templates within templates, or children that name files) are not
+    // loaded: a file that pulls itself in would otherwise recurse until the stack runs out.
+    static constexpr int kMaxFileNesting = 64;
+    // Elements nested deeper than this within one load are skipped, for the same reason.
+    static constexpr int kMaxElementNesting = 256;
+
+private:
+    static void applyElementMacros(pugi::xml_node xml);
+    static std::string where();
+};
+
+// --- value lists of the action text language ---
+
+// Splits at every ',' outside square brackets, and at every 'x' outside brackets that follows a
+// decimal digit and is not the first character ("100x50" gives 100 and 50). Pieces keep their
+// brackets; the remainder after the last separator is always appended (an empty text gives one
+// empty piece).
+std::vector<std::string> splitValueList(const std::string& text);
+// The piece at index as a float; a piece with '+' is the sum of its terms. 0 past the end.
+float parseFloatSum(const std::vector<std::string>& pieces, size_t index);
+int parseIntSum(const std::vector<std::string>& pieces, size_t index);
+
+}  // namespace game

@@ -1,0 +1,338 @@
+// Building node trees from the small node files in tests/fixtures/loader/.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/files/FileSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/testkit/EngineTest.h"
+#include "engine/testkit/LogCapture.h"
+#include "framework/Factory.h"
+#include "framework/NodeExt.h"
+#include "framework/XmlLoader.h"
+
+namespace game {
+namespace {
+
+class Counting : public NodeExt_ {
+public:
+    TDG_CREATE_FUNC(Counting)
+    int loadedCalls = 0;
+    size_t childrenAtLoaded = 0;
+    void onLoaded() override {
+        ++loadedCalls;
+        childrenAtLoaded = children().size();
+        NodeExt_::onLoaded();
+    }
+};
+
+// Adds its badge in onLoaded, looking it up first, as every override must (it can run twice).
+class Panel : public NodeExt_ {
+public:
+    TDG_CREATE_FUNC(Panel)
+    int loadedCalls = 0;
+    void onLoaded() override {
+        ++loadedCalls;
+        if (!childByName("badge")) {
+            engine::Node* badge = engine::Node::create();
+            badge->setName("badge");
+            addChild(badge);
+        }
+        NodeExt_::onLoaded();
+    }
+};
+
+// Takes the property "speed" by name and "visible" by id, leaving the node's visibility alone.
+class Taker : public NodeExt_ {
+public:
+    TDG_CREATE_FUNC(Taker)
+    std::vector<std::string> taken;
+    bool setProperty(int id, const std::string& value) override {
+        if (id != xmlLoader::strToPropertyType("visible")) return false;
+        taken.push_back("visible=" + value);
+        return true;
+    }
+    bool setProperty(const std::string& name, const std::string& value) override {
+        if (name != "speed") return false;
+        taken.push_back("speed=" + value);
+        return true;
+    }
+};
+
+class ProbeComponent : public NodeComponent {
+public:
+    TDG_CREATE_FUNC(ProbeComponent)
+    std::string level;
+    NodeExt* ownerAtAdd = nullptr;
+    void load(pugi::xml_node& xml) override { level = xml.attribute("level").value(); }
+    void onAdded() override { ownerAtAdd = getOwner(); }
+};
+
+class Thrower : public NodeExt_ {
+public:
+    TDG_CREATE_FUNC(Thrower)
+    bool setProperty(const std::string& name, const std::string&) override {
+        if (name == "explode") throw std::runtime_error("hook failed");
+        return false;
+    }
+};
+
+struct Recorder : PrepareXmlService {
+    std::vector<std::string> roots;
+    void prepare(pugi::xml_node root) override {
+        roots.push_back(root.name());
+        root.remove_attribute("drop_me");
+    }
+};
+
+class XmlLoader : public engine::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileSystem::shared().reset();
+        engine::FileSystem::shared().setResourceRoot(TDG_FIXTURES_DIR);
+        Factory* f = Factory::shared();
+        f->book<Counting>("counting");
+        f->book<Panel>("panel");
+        f->book<Taker>("taker");
+        f->book<ProbeComponent>("probe_component");
+        f->book<Thrower>("thrower");
+    }
+    void TearDown() override {
+        engine::FileSystem::shared().reset();
+        EngineTest::TearDown();
+    }
+
+    static engine::Node* child(engine::Node* n, const std::string& name) { return n ? n->childByName(name) : nullptr; }
+
+    static IntrusivePtr<engine::Node> fromText(const std::string& text) {
+        pugi::xml_document doc;
+        EXPECT_TRUE(doc.load_string(text.c_str()));
+        return xmlLoader::load_node(doc.document_element());
+    }
+};
+
+TEST_F(XmlLoader, TemplateBuildsTheNodeAndTheElementIsAppliedOverIt) {
+    IntrusivePtr<Counting> node = xmlLoader::load_node<Counting>("loader/template_root.xml");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->name(), "derived");
+    EXPECT_EQ(node->position(), engine::Vec2(5, 6)) << "the including element wins";
+    EXPECT_EQ(node->contentSize(), engine::Size(10, 20)) << "what the template set stays";
+    EXPECT_TRUE(child(node, "part"));
+    EXPECT_EQ(node->loadedCalls, 1) << "onLoaded once, after everything";
+    EXPECT_EQ(node->childrenAtLoaded, 1u);
+
+    IntrusivePtr<Counting> chained = xmlLoader::load_node<Counting>("loader/template_chain.xml");
+    ASSERT_TRUE(chained);
+    EXPECT_EQ(chained->name(), "derived");
+    EXPECT_FLOAT_EQ(chained->scaleX(), 2);
+    EXPECT_EQ(chained->loadedCalls, 1);
+
+    EXPECT_FALSE(xmlLoader::load_node<engine::Scene>("loader/template_root.xml")) << "the typed form casts";
+}
+
+TEST_F(XmlLoader, ATypeArgumentOverridesTheTemplatesType) {
+    IntrusivePtr<engine::Node> node = xmlLoader::load_node("loader/template_root.xml", "panel");
+    ASSERT_TRUE(dynamic_cast<Panel*>(node.get()));
+    EXPECT_EQ(node->name(), "derived");
+}
+
+TEST_F(XmlLoader, ChildrenAreReusedByNameAndByPath) {
+    IntrusivePtr<engine::Node> root = xmlLoader::load_node("loader/reuse.xml");
+    ASSERT_TRUE(root);
+    std::vector<std::string> names;
+    for (engine::Node* c : root->children()) names.push_back(c->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"item", "group", "listed"}))
+        << "one item; the validated block adds nothing; other tags are ignored";
+
+    engine::Node* item = child(root, "item");
+    EXPECT_EQ(item->position(), engine::Vec2(1, 2));
+    EXPECT_EQ(item->contentSize(), engine::Size(3, 4));
+
+    engine::Node* leaf = child(child(root, "group"), "leaf");
+    ASSERT_TRUE(leaf);
+    EXPECT_FLOAT_EQ(leaf->scaleX(), 2);
+    EXPECT_EQ(leaf->parent(), child(root, "group")) << "not re-parented";
+    EXPECT_EQ(child(root, "listed")->localZOrder(), -1);
+}
+
+TEST_F(XmlLoader, AttributesApplyInDocumentOrder) {
+    IntrusivePtr<engine::Node> root = xmlLoader::load_node("loader/order.xml");
+    ASSERT_TRUE(root);
+    EXPECT_FLOAT_EQ(child(root, "size_first")->scaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(child(root, "strech_first")->scaleX(), 1) << "no size yet when the stretch was read";
+}
+
+TEST_F(XmlLoader, MacrosOfElementsAndTheirScope) {
+    IntrusivePtr<engine::Node> root = xmlLoader::load_node("loader/macros.xml");
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->children().size(), 2u);
+    EXPECT_EQ(root->children()[0]->name(), "inner");
+    EXPECT_EQ(root->children()[0]->tag(), 0) << "the macroses element comes later in the document";
+    EXPECT_EQ(child(root, "tagged")->tag(), 42);
+    EXPECT_EQ(xmlLoader::macros::get("label"), "inner") << "a node file's macros stay process-wide";
+}
+
+TEST_F(XmlLoader, UnknownAttributesAndTypesAreLoggedAndSkipped) {
+    engine::testkit::LogCapture log;
+    IntrusivePtr<engine::Node> root = xmlLoader::load_node("loader/unknown_attr.xml");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->position(), engine::Vec2(3, 4)) << "the attributes after it still apply";
+    EXPECT_EQ(root->childCount(), 0u);
+    EXPECT_EQ(log.count("unknown property 'colour'"), 1);
+    EXPECT_TRUE(log.contains("loader/unknown_attr.xml"));
+    EXPECT_EQ(log.count("no node is made for type 'no_such_type'"), 1);
+    EXPECT_EQ(log.count("'events' under Node"), 1) << "only a NodeExt keeps events";
+}
+
+TEST_F(XmlLoader, PropertiesGoToTheNodesOwnHooksFirst) {
+    engine::testkit::LogCapture log;
+    IntrusivePtr<engine::Node> node = fromText(R"(<node type="taker" visible="no" speed="##v##" pos="1x1"/>)");
+    auto* taker = dynamic_cast<Taker*>(node.get());
+    ASSERT_TRUE(taker);
+    EXPECT_TRUE(taker->isVisible()) << "the hook took visible, so the engine's visibility is untouched";
+    EXPECT_EQ(taker->taken, (std::vector<std::string>{"visible=no", "speed=##v##"}))
+        << "by id after macro expansion, by name with the raw value";
+    EXPECT_FALSE(log.contains("unknown property"));
+}
+
+TEST_F(XmlLoader, MissingFile) {
+    engine::testkit::LogCapture log;
+    EXPECT_FALSE(xmlLoader::load_node("loader/nope.xml"));
+    EXPECT_FALSE(xmlLoader::load_node("loader/nope.xml"));
+    EXPECT_EQ(log.count("cannot read node file 'loader/nope.xml'"), 1) << "one line per path, however often asked";
+
+    IntrusivePtr<engine::Node> fresh = xmlLoader::load_node("loader/nope.xml", "counting");
+    ASSERT_TRUE(fresh) << "with a type, a fresh node with nothing applied";
+    EXPECT_EQ(fresh->name(), "");
+    EXPECT_EQ(dynamic_cast<Counting*>(fresh.get())->loadedCalls, 1);
+
+    std::string error;
+    xmlLoader::Document doc = xmlLoader::loadDoc("loader/nope.xml", pugi::parse_default, &error);
+    EXPECT_FALSE(doc->document_element());
+    EXPECT_NE(error.find("file not found"), std::string::npos);
+}
+
+TEST_F(XmlLoader, BrokenFile) {
+    engine::testkit::LogCapture log;
+    std::string error;
+    xmlLoader::Document doc = xmlLoader::loadDoc("loader/broken.xml", pugi::parse_default, &error);
+    EXPECT_NE(error.find("cannot parse node file 'loader/broken.xml'"), std::string::npos) << error;
+    EXPECT_NE(error.find("at offset"), std::string::npos) << error;
+    EXPECT_TRUE(log.contains("loader/broken.xml"));
+
+    // The partial document is used as it is.
+    IntrusivePtr<engine::Node> node = xmlLoader::load_node("loader/broken.xml");
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->name(), "a");
+    EXPECT_TRUE(child(node, "b"));
+}
+
+TEST_F(XmlLoader, ATemplatedChildHoldsOneSetOfItsOwnNodes) {
+    IntrusivePtr<engine::Node> window = xmlLoader::load_node("loader/window_with_panel.xml");
+    ASSERT_TRUE(window);
+    auto* panel = dynamic_cast<Panel*>(child(window, "p1"));
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->loadedCalls, 2) << "once after its template, once from the window's descent";
+    EXPECT_EQ(panel->childCount(), 1u);
+    EXPECT_EQ(panel->position(), engine::Vec2(10, 10));
+    EXPECT_EQ(panel->contentSize(), engine::Size(50, 50));
+}
+
+TEST_F(XmlLoader, AFileThatIncludesItselfStopsAtTheNestingBound) {
+    engine::testkit::LogCapture log;
+    IntrusivePtr<engine::Node> node = xmlLoader::load_node("loader/self_include.xml");
+    ASSERT_TRUE(node);
+    int depth = 0;
+    for (engine::Node* n = node; n; n = n->children().empty() ? nullptr : n->children()[0]) ++depth;
+    EXPECT_EQ(depth, xmlLoader::kMaxFileNesting);
+    EXPECT_EQ(log.count("nested deeper than"), 1);
+}
+
+TEST_F(XmlLoader, DeeplyNestedElementsStopAtTheNestingBound) {
+    std::string text;
+    const int levels = xmlLoader::kMaxElementNesting + 50;
+    for (int i = 0; i < levels; ++i) text += "<node type=\"node\">";
+    for (int i = 0; i < levels; ++i) text += "</node>";
+    engine::testkit::LogCapture log;
+    IntrusivePtr<engine::Node> node = fromText(text);
+    ASSERT_TRUE(node);
+    int depth = 0;
+    for (engine::Node* n = node; n; n = n->children().empty() ? nullptr : n->children()[0]) ++depth;
+    EXPECT_EQ(depth, xmlLoader::kMaxElementNesting);
+    EXPECT_EQ(log.count("elements nested deeper than"), 1);
+}
+
+TEST_F(XmlLoader, ParametersComponentsAndOtherTagsGoToTheNodeExt) {
+    Macros::set("unit", "tank");
+    engine::testkit::LogCapture log;
+    IntrusivePtr<NodeExt_> node = xmlLoader::load_node<NodeExt_>("loader/extension.xml");
+    ASSERT_TRUE(node);
+    const ParamCollection& params = node->getParamCollection();
+    EXPECT_EQ(params.get("speed"), "3");
+    EXPECT_EQ(params.get("key"), "tank");
+    EXPECT_EQ(params.get("text"), "body");
+    ASSERT_EQ(node->getComponents().size(), 1u);
+    auto* component = dynamic_cast<ProbeComponent*>(node->getComponents()[0].get());
+    ASSERT_TRUE(component);
+    EXPECT_EQ(component->level, "2");
+    EXPECT_EQ(component->ownerAtAdd, node.get());
+    EXPECT_EQ(log.count("'not_a_component' is not a component type"), 1);
+
+    ParamCollection fromFile;
+    xmlLoader::load_paramcollection(fromFile, "loader/params.xml");
+    EXPECT_EQ(fromFile.string(), "a:1,b:2");
+}
+
+TEST_F(XmlLoader, NodeExtLoadsItsOwnFileAndTheDirectoryStackIsBalanced) {
+    IntrusivePtr<Counting> node = Counting::create();
+    node->load("loader", "panel.xml");
+    EXPECT_EQ(node->name(), "panel");
+    EXPECT_EQ(node->loadedCalls, 1);
+    node->load("loader/", "panel.xml");
+    EXPECT_EQ(node->loadedCalls, 2);
+    node->load("");
+    EXPECT_EQ(node->loadedCalls, 2) << "an empty path does nothing";
+    EXPECT_TRUE(xmlLoader::directories().empty());
+    EXPECT_EQ(node->referenceCount(), 1) << "the booking reference was given back";
+
+    EXPECT_THROW(fromText(R"(<node type="nodeext"><node type="thrower" explode="1"/></node>)"), std::runtime_error);
+    EXPECT_TRUE(xmlLoader::directories().empty()) << "a hook that throws leaves nothing booked";
+}
+
+TEST_F(XmlLoader, PrepareServicesSeeEveryDocumentRoot) {
+    Recorder recorder;
+    xmlLoader::addPrepareXmlService(&recorder);
+    engine::testkit::LogCapture log;
+    xmlLoader::Document doc = xmlLoader::loadDoc("loader/panel.xml");
+    EXPECT_EQ(recorder.roots, std::vector<std::string>{"node"});
+    IntrusivePtr<engine::Node> node = xmlLoader::load_node("loader/template_root.xml");
+    EXPECT_EQ(recorder.roots, (std::vector<std::string>{"node", "node", "node"})) << "templates are documents too";
+}
+
+TEST(ValueLists, SplitAndSum) {
+    struct Row { const char* text; std::vector<std::string> pieces; };
+    for (const Row& r : std::vector<Row>{{"[1,2],3x4", {"[1,2]", "3", "4"}},
+                                         {"", {""}},
+                                         {"100x50", {"100", "50"}},
+                                         {"x5", {"x5"}},
+                                         {"ax1", {"ax1"}},
+                                         {"[1x2]x3", {"[1x2]x3"}},
+                                         {"[1,2]5x3", {"[1,2]5", "3"}},
+                                         {"a,b,", {"a", "b", ""}}}) {
+        EXPECT_EQ(splitValueList(r.text), r.pieces) << r.text;
+    }
+    std::vector<std::string> pieces{"1.5+1.5", "10+5", "2", "1+x+2"};
+    EXPECT_FLOAT_EQ(parseFloatSum(pieces, 0), 3.0f);
+    EXPECT_EQ(parseIntSum(pieces, 1), 15);
+    EXPECT_EQ(parseIntSum(pieces, 2), 2);
+    EXPECT_EQ(parseIntSum(pieces, 3), 3);
+    EXPECT_EQ(parseIntSum(pieces, 9), 0) << "past the end";
+    EXPECT_FLOAT_EQ(parseFloatSum(pieces, 9), 0);
+}
+
+}  // namespace
+}  // namespace game
