@@ -4,6 +4,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/base/Thread.h"
+#include "engine/files/FileSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Runtime.h"
@@ -25,6 +26,8 @@ void EngineTest::SetUp() {
     d.setView(view);
     d.scheduler().setTimeScale(1);
     d.renderer().setLevel(Renderer::Level::Full);
+    FileSystem::shared().setResourceRoot(TDG_FIXTURES_DIR);
+    FileSystem::shared().setWritableDirectory(writable.path());
     host.setDt(1.0f / 60.0f);
     AutoreleasePool::bottom().drain();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The GoogleTest fixture for engine and game tests: a fresh engine, a 1024x768 view, a fixed clock
-// and seed, the fixtures folder as resource root, full draw recording, and a leak check at the end.
+// and seed, the fixtures folder as resource root, a fresh writable directory, full draw recording,
+// and a leak check at the end.
 
 #include <cstdint>
 
 #include <gtest/gtest.h>
 
+#include "engine/testkit/TempDir.h"
 #include "engine/testkit/TestHost.h"
 
 namespace engine::testkit {
@@ -16,6 +18,8 @@ protected:
     void TearDown() override;
 
     TestHost host;
+    // The writable directory of the test; removed at its end.
+    TempDir writable;
 
     // Set false in a test that deliberately keeps objects (a process-wide singleton, say).
     bool checkLeaks = true;
