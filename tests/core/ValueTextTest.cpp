@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Convert.h"
+#include "core/JsonConvert.h"
 #include "engine/testkit/EngineTest.h"
 
 namespace game {
@@ -200,6 +201,16 @@ TEST_F(ValueText, ListsAndPrefixes) {
         EXPECT_EQ(rest, r.rest) << r.text;
         EXPECT_EQ(startsWith(r.text, r.prefix), r.match) << r.text;
     }
+}
+
+TEST_F(ValueText, JsonDocuments) {
+    rapidjson::Document doc = strTo<rapidjson::Document>(R"({ "a" : [1, 2.5, "x"], "b": {"c": true} })");
+    ASSERT_TRUE(doc.IsObject());
+    EXPECT_EQ(doc["a"].Size(), 3u);
+    EXPECT_EQ(toStr(doc), R"({"a":[1,2.5,"x"],"b":{"c":true}})") << "written compactly";
+    EXPECT_TRUE(strTo<rapidjson::Document>("{broken").IsNull());
+    EXPECT_TRUE(strTo<rapidjson::Document>("").IsNull());
+    EXPECT_EQ(toStr(strTo<rapidjson::Document>("{broken")), "null");
 }
 
 }  // namespace

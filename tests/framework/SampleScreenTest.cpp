@@ -1,0 +1,68 @@
+// The sample screen in assets/ loads with everything it shows off, and prints as the host's tree dump.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/NodePaths.h"
+#include "engine/files/FileSystem.h"
+#include "engine/testkit/EngineTest.h"
+#include "engine/testkit/LogCapture.h"
+#include "framework/NodeExt.h"
+#include "framework/NodeTreeText.h"
+#include "framework/XmlLoader.h"
+
+namespace game {
+namespace {
+
+class SampleScreen : public engine::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileSystem::shared().reset();
+        engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
+    }
+    void TearDown() override {
+        engine::FileSystem::shared().reset();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(SampleScreen, LoadsWithTemplatesMacrosParamsAndAPathReference) {
+    engine::testkit::LogCapture log;
+    IntrusivePtr<NodeExt_> window = xmlLoader::load_node<NodeExt_>("ini/screens/sample_window.xml");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->contentSize(), engine::Size(1024, 768));
+    EXPECT_EQ(window->getParamCollection().string(), "columns:2,title:Sample");
+
+    engine::Node* left = getNodeByPath(window, "left_panel");
+    engine::Node* right = getNodeByPath(window, "right_panel");
+    ASSERT_TRUE(left && right);
+    EXPECT_TRUE(dynamic_cast<NodeExt*>(left)) << "built by the template's root type";
+    EXPECT_EQ(left->position(), engine::Vec2(256, 384));
+    EXPECT_EQ(left->contentSize(), engine::Size(300, 200)) << "template sized from the window's macros";
+    EXPECT_TRUE(getNodeByPath(left, "body/left_label"));
+    EXPECT_TRUE(getNodeByPath(right, "body/right_label")) << "the element's own macro reached its template";
+
+    EXPECT_FALSE(getNodeByPath(window, "left_panel/caption")->isVisible()) << "changed through the path";
+    EXPECT_TRUE(getNodeByPath(window, "right_panel/caption")->isVisible());
+    EXPECT_EQ(window->childCount(), 4u) << "the path reference made no node of its own";
+
+    EXPECT_EQ(getNodeByPath(window, "footer")->position(), engine::Vec2(512, 40));
+    EXPECT_EQ(getNodeByPath(window, "footer/ok")->contentSize(), engine::Size(120, 40));
+    EXPECT_TRUE(log.lines().empty()) << "the sample loads without a complaint: " << log.lines().front();
+}
+
+TEST_F(SampleScreen, TreeTextIsOneIndentedLinePerNode) {
+    IntrusivePtr<engine::Node> window = xmlLoader::load_node("ini/screens/sample_window.xml");
+    ASSERT_TRUE(window);
+    std::string text = nodeTreeText(getNodeByPath(window, "footer"));
+    EXPECT_EQ(text,
+              "Node \"footer\" pos=512.00x40.00 size=0.00x0.00 visible=yes z=0\n"
+              "  Node \"ok\" pos=-130.00x0.00 size=120.00x40.00 visible=yes z=0\n"
+              "  Node \"cancel\" pos=10.00x0.00 size=120.00x40.00 visible=yes z=0\n");
+    EXPECT_EQ(nodeTreeText(nullptr), "");
+}
+
+}  // namespace
+}  // namespace game
