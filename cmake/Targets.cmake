@@ -40,6 +40,10 @@ function(tdg_test_binary name)
       target_link_libraries(${name} PRIVATE tdg_jvm_host)
     endif()
   endif()
+  # gtest_discover_tests hands PROPERTIES through three list expansions before set_tests_properties
+  # sees them (CMake 3.25); without this escape a two-entry ENVIRONMENT is split and its second entry
+  # (the JVM ASAN options) and the TIMEOUT after it are lost.
+  string(REPLACE ";" [=[\\\\\\\;]=] env "${env}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
