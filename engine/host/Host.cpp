@@ -19,6 +19,10 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/View.h"
 
+#ifdef TDG_HAVE_JVM_HOST
+#include "platform/jvm_host.h"
+#endif
+
 namespace engine {
 
 namespace {
@@ -220,6 +224,19 @@ int Host::run() {
     if (o.allowNetwork) {
         HttpClient::shared().setAllowAll(true);
         log("http: host policy lifted (--allow-network): requests may leave loopback");
+    }
+
+    // JVM (--jvm): booted before the delegate launches, so its first Java calls find the VM. On
+    // failure the run goes on and every Java lookup reports "not found".
+    if (o.jvm) {
+#ifdef TDG_HAVE_JVM_HOST
+        const bool booted = JvmHost::boot({o.jvmClasspath, "", o.jvmOptions});
+        if (!booted) logTag("jvm", "no JVM: going on without Java");
+        addSummaryItem(booted ? "jvm=on" : "jvm=failed");
+#else
+        logTag("jvm", "--jvm: this build has no JDK; going on without Java");
+        addSummaryItem("jvm=unavailable");
+#endif
     }
 
     Application* app = nullptr;
