@@ -1,0 +1,44 @@
+#pragma once
+// The font caches: one FreeType face per TrueType file and one parsed bitmap font per .fnt file,
+// both keyed by full path. A file that cannot be loaded is logged once and then remembered as
+// missing until reset(). Engine thread only.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/text/BitmapFont.h"
+#include "engine/text/FontFace.h"
+
+struct FT_LibraryRec_;
+
+namespace engine {
+
+class FontLibrary {
+public:
+    // Process lifetime: never destroyed.
+    static FontLibrary& shared();
+
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // Null when the file is missing or is not a font FreeType can read.
+    std::shared_ptr<FontFace> face(const std::string& file);
+    // Null when the file is missing or holds no usable bitmap font.
+    std::shared_ptr<const BitmapFont> bitmapFont(const std::string& file);
+
+    // Empties both caches and forgets the files already reported. Labels keep the fonts they hold.
+    void reset();
+
+private:
+    FontLibrary();
+
+    FT_LibraryRec_* freetype_ = nullptr;
+    std::unordered_map<std::string, std::shared_ptr<FontFace>> faces_;
+    std::unordered_map<std::string, std::shared_ptr<const BitmapFont>> bitmapFonts_;
+    std::unordered_set<std::string> failedFaces_;
+    std::unordered_set<std::string> failedBitmapFonts_;
+};
+
+}  // namespace engine
