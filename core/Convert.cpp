@@ -97,13 +97,19 @@ engine::Vec2 readAnchoredPoint(const std::string& text) {
     // Keywords nest ("frame:right:..."); the innermost applies first, so collect them outside in.
     std::vector<int> kinds;
     size_t pos = 0;
-    for (bool matched = true; matched;) {
+    // Every keyword starts with one of these letters; plain numbers skip the keyword scan.
+    auto mayStartKeyword = [&text](size_t at) {
+        if (at >= text.size()) return false;
+        char c = text[at];
+        return c == 'f' || c == 'r' || c == 't' || c == 'h' || c == 'l';
+    };
+    for (bool matched = mayStartKeyword(0); matched;) {
         matched = false;
         for (const auto& k : keywords) {
             if (text.compare(pos, k.length, k.word) == 0) {
                 kinds.push_back(k.kind);
                 pos += k.length;
-                matched = true;
+                matched = mayStartKeyword(pos);
                 break;
             }
         }

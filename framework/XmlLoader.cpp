@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "core/Convert.h"
 #include "core/LogOnce.h"
@@ -161,8 +162,14 @@ void xmlLoader::load(engine::Node* node, pugi::xml_node xml, int depth) {
     // The node may be held only by the caller's raw pointer; keep it for the whole application.
     engine::RefPtr<engine::Node> keep(node);
 
-    applyElementMacros(xml);
-    const std::string templatePath = macros::parse(xml.attribute("template").value());
+    // One pass for both: this runs for every element of every file.
+    pugi::xml_attribute macrosesAttr, templateAttr;
+    for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
+        if (!macrosesAttr && std::strcmp(a.name(), "macroses") == 0) macrosesAttr = a;
+        else if (!templateAttr && std::strcmp(a.name(), "template") == 0) templateAttr = a;
+    }
+    if (macrosesAttr) applyElementMacros(xml);
+    const std::string templatePath = templateAttr ? macros::parse(templateAttr.value()) : std::string();
     if (!templatePath.empty()) load(node, templatePath, depth + 1);
 
     auto* ext = dynamic_cast<NodeExt*>(node);
@@ -223,11 +230,20 @@ IntrusivePtr<engine::Node> xmlLoader::load_child(engine::Node* parent, pugi::xml
 }
 
 IntrusivePtr<engine::Node> xmlLoader::getorbuild_node(engine::Node* parent, pugi::xml_node xml, int depth) {
-    // Read before the element's own macros are set, so those do not reach these four values.
-    const std::string type = macros::parse(xml.attribute("type").value());
-    const std::string name = macros::parse(xml.attribute("name").value());
-    const std::string path = macros::parse(xml.attribute("path").value());
-    const std::string templatePath = macros::parse(xml.attribute("template").value());
+    // Read before the element's own macros are set, so those do not reach these four values. One
+    // pass over the attributes: this runs for every element of every file. A repeated attribute
+    // counts with its first occurrence, as a lookup by name would find it.
+    const char* raw[4] = {nullptr, nullptr, nullptr, nullptr};
+    static const char* const keys[4] = {"type", "name", "path", "template"};
+    for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
+        for (int k = 0; k < 4; ++k)
+            if (!raw[k] && std::strcmp(a.name(), keys[k]) == 0) raw[k] = a.value();
+    }
+    auto read = [&raw](int k) { return raw[k] ? macros::parse(raw[k]) : std::string(); };
+    const std::string type = read(0);
+    const std::string name = read(1);
+    const std::string path = read(2);
+    const std::string templatePath = read(3);
     applyElementMacros(xml);
 
     engine::Node* existing = nullptr;

@@ -5,7 +5,7 @@
 // menu items, widgets, progress timers, scroll menus, actions and shaders come with those classes;
 // until then such a property is logged once and skipped.
 
-#include <map>
+#include <unordered_map>
 
 #include "core/Convert.h"
 #include "core/LogOnce.h"
@@ -17,8 +17,9 @@ namespace game {
 
 namespace {
 
-std::map<std::string, int>& propertyTable() {
-    static auto* table = new std::map<std::string, int>{
+// Looked up for every attribute of every node file, so hashed; propertyTypeToStr sorts when asked.
+std::unordered_map<std::string, int>& propertyTable() {
+    static auto* table = new std::unordered_map<std::string, int>{
         {"type", 20}, {"pos", 21}, {"x", 22}, {"y", 23}, {"scale", 24}, {"rotation", 25},
         {"strech", 26}, {"size", 27}, {"visible", 28}, {"z", 29}, {"globalzorder", 30},
         {"center", 31}, {"tag", 32}, {"cascadecolor", 33}, {"cascadeopacity", 34}, {"name", 35},
@@ -63,9 +64,10 @@ int xmlLoader::strToPropertyType(const std::string& name) {
 }
 
 std::string xmlLoader::propertyTypeToStr(int id) {
+    const std::string* first = nullptr;
     for (const auto& [name, value] : propertyTable())
-        if (value == id) return name;
-    return {};
+        if (value == id && (!first || name < *first)) first = &name;
+    return first ? *first : std::string();
 }
 
 void xmlLoader::setProperty(engine::Node* node, const std::string& name, const std::string& value) {

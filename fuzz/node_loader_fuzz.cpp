@@ -1,0 +1,44 @@
+// Node files come from asset folders that designers edit and A/B tests rewrite; no input may crash
+// the loader, loop for ever or exhaust the stack. Templates named by the input resolve against the
+// sample assets, so the fuzzer also walks real template files.
+
+#include <cstddef>
+#include <cstdint>
+
+#include <pugixml.hpp>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileSystem.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/View.h"
+#include "framework/Macros.h"
+#include "framework/XmlLoader.h"
+
+#ifndef TDG_ASSETS_DIR
+#error "TDG_ASSETS_DIR must name the sample assets"
+#endif
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Malformed input logs a line per run; a silent sink keeps the fuzzer fast and its output readable.
+    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
+    engine::Runtime::start();
+    engine::View* view = engine::View::createWindowed("fuzz", 1024, 768);
+    view->setDesignResolution(1024, 768);
+    engine::Director::shared().setView(view);
+    engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
+    engine::FileSystem::shared().setMissingFileNotice(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A node file's macros stay set after its load; start every input from an empty table.
+    game::Macros::clear();
+    pugi::xml_document doc;
+    if (doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto)) {
+        game::IntrusivePtr<engine::Node> node = game::xmlLoader::load_node(doc.document_element());
+    }
+    engine::AutoreleasePool::bottom().drain();
+    return 0;
+}
