@@ -19,10 +19,12 @@ endfunction()
 # and keeps memory the leak checker would report.
 set(TDG_JVM_ASAN_OPTIONS "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
 
-# tdg_test_binary(<name> DIRS <dir>... LIBS <lib>... [JVM])
+# tdg_test_binary(<name> DIRS <dir>... LIBS <lib>... [JVM] [TSAN_SUITES <suite>...])
 # One GoogleTest executable over the .cpp files below DIRS; each test runs in its own process.
+# The tests of the TSAN_SUITES also carry the CTest label "tsan": `make test-tsan` runs them in the
+# ThreadSanitizer build, and the target tdg_tsan_tests builds the binaries that have any.
 function(tdg_test_binary name)
-  cmake_parse_arguments(T "JVM" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "JVM" "" "DIRS;LIBS;TSAN_SUITES" ${ARGN})
   tdg_sources(srcs ${T_DIRS})
   if(NOT srcs)
     return()
@@ -44,8 +46,25 @@ function(tdg_test_binary name)
   # sees them (CMake 3.25); without this escape a two-entry ENVIRONMENT is split and its second entry
   # (the JVM ASAN options) and the TIMEOUT after it are lost.
   string(REPLACE ";" [=[\\\\\\\;]=] env "${env}")
+  set(rest)
+  if(T_TSAN_SUITES)
+    # Two discoveries over disjoint filters, so every test is listed once, with or without the label.
+    list(TRANSFORM T_TSAN_SUITES APPEND ".*" OUTPUT_VARIABLE patterns)
+    list(JOIN patterns ":" filter)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_FILTER "${filter}"
+      PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120 LABELS tsan)
+    set(rest TEST_FILTER "-${filter}")
+    if(NOT TARGET tdg_tsan_tests)
+      add_custom_target(tdg_tsan_tests)
+    endif()
+    add_dependencies(tdg_tsan_tests ${name})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    ${rest}
     PROPERTIES ENVIRONMENT "${env}" TIMEOUT 120)
 endfunction()
