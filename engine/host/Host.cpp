@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
+#include "engine/sprites/TextureCache.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/View.h"
 
@@ -218,6 +219,7 @@ int Host::run() {
     if (!(o.frame == Size::Zero)) View::setForcedFrameSize(o.frame);
     if (!(o.display == Size::Zero)) View::setDisplaySize(o.display);
     director.renderer().setLevel(o.recordDraws ? Renderer::Level::Full : Renderer::Level::Off);
+    TextureCache::shared().setAsyncDelayFrames(o.asyncDelayFrames);
 
     // Device services: the language (--language, else LANG) and the HTTP host policy.
     if (!o.language.empty()) Device::shared().setLanguageCode(o.language);

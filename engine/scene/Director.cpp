@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Thread.h"
 #include "engine/render/Renderer.h"
+#include "engine/sprites/TextureCache.h"
 
 namespace engine {
 
@@ -129,11 +130,13 @@ bool Director::runFrame(float dt) {
         return true;
     }
     // 1. Clock.
+    inFrame_ = true;
     frameDelta_ = dt;
     SimClock::shared().advance(dt);
     // 2. Scene requests queued since the last frame.
     applyRequests();
     // 3. Asynchronous textures due this frame.
+    TextureCache::shared().deliverDue();
     // 4. Timers, actions, updates and the engine-thread queue.
     if (!paused_) scheduler_->tick(dt);
     // 5. Audio: natural ends and finish callbacks, with unscaled dt.
@@ -148,6 +151,7 @@ bool Director::runFrame(float dt) {
     // 7. Objects created this frame and not kept by anyone go now.
     AutoreleasePool::bottom().drain();
     ++frames_;
+    inFrame_ = false;
     // 8. An end requested during the frame.
     if (endRequested_) {
         applyEnd();
@@ -169,6 +173,7 @@ void Director::reset() {
     stats_ = false;
     frames_ = 0;
     frameDelta_ = 0;
+    inFrame_ = false;
     scheduler_->reset();
     renderer_->reset();
 }

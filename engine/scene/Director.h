@@ -59,6 +59,9 @@ public:
     bool isStatsDisplay() const { return stats_; }
 
     uint64_t totalFrames() const { return frames_; }
+    // True from the start of a frame's work to the end of its draw; deferred work uses it to tell a
+    // request made inside a frame from one made between frames.
+    bool isInFrame() const { return inFrame_; }
     // The unscaled dt of the current frame.
     float frameDelta() const { return frameDelta_; }
 
@@ -96,6 +99,7 @@ private:
     bool animating_ = true, paused_ = false, stats_ = false;
     uint64_t frames_ = 0;
     float frameDelta_ = 0;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine

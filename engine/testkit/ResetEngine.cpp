@@ -5,6 +5,8 @@
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
+#include "engine/sprites/SpriteFrameCache.h"
+#include "engine/sprites/TextureCache.h"
 
 namespace engine::testkit {
 
@@ -13,6 +15,9 @@ void resetEngine() {
     View::setForcedFrameSize(Size::Zero);
     View::setDisplaySize(Size(1920, 1080));
     Clock::install(nullptr);
+    // Frames first: they hold textures.
+    SpriteFrameCache::global().reset();
+    TextureCache::shared().reset();
     AutoreleasePool::bottom().drain();
 }
 
