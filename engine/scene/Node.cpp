@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Thread.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -427,6 +428,10 @@ bool Node::isScheduled(const std::string& key) const { return Director::shared()
 // --- drawing ---
 
 void Node::visit(Renderer& renderer, const Affine& parentTransform, uint32_t flags) {
+    visitExcept(renderer, parentTransform, flags, nullptr);
+}
+
+void Node::visitExcept(Renderer& renderer, const Affine& parentTransform, uint32_t flags, const Node* skipped) {
     if (!visible_) return;
     uint32_t f = flags;
     if (transformDirty_) f |= kTransformDirty;
@@ -434,12 +439,16 @@ void Node::visit(Renderer& renderer, const Affine& parentTransform, uint32_t fla
     ++g_visiting;
     const auto& order = drawOrder();
     size_t i = 0;
-    for (; i < order.size() && order[i]->localZ_ < 0; ++i) order[i]->visit(renderer, world_, f);
+    for (; i < order.size() && order[i]->localZ_ < 0; ++i)
+        if (order[i] != skipped) order[i]->visit(renderer, world_, f);
     draw(renderer, world_, f);
-    for (; i < order.size(); ++i) order[i]->visit(renderer, world_, f);
+    for (; i < order.size(); ++i)
+        if (order[i] != skipped) order[i]->visit(renderer, world_, f);
     --g_visiting;
 }
 
 void Node::draw(Renderer&, const Affine&, uint32_t) {}
+
+void Node::setShaderProgram(ShaderProgram* program) { shader_ = program; }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 
 class Renderer;
 class Scene;
+class ShaderProgram;
 class Touch;
 
 class Node : public Object {
@@ -153,6 +154,9 @@ public:
     const std::vector<Node*>& drawOrder();
     // A short name of the node's kind, recorded in draws and printed in tree dumps.
     virtual const char* kindName() const { return "Node"; }
+    // Retained. Null means the standard program.
+    void setShaderProgram(ShaderProgram* program);
+    ShaderProgram* shaderProgram() const { return shader_.get(); }
 
     // Bumped by every change of any node's child lists or z; lets observers of the tree cache work.
     static uint64_t treeVersion();
@@ -161,6 +165,9 @@ public:
 
 protected:
     static void bumpTreeVersion();
+    // The base visit, leaving out one child or internal child that the node draws on its own terms
+    // (a clipping node's stencil).
+    void visitExcept(Renderer& renderer, const Affine& parentTransform, uint32_t flags, const Node* skipped);
 
 private:
     void insertChild(Node* child, int z, std::vector<Node*>& list);
@@ -198,6 +205,8 @@ private:
 
     bool onStage_ = false;
     std::function<void()> onEnterCallback_, onExitCallback_;
+
+    RefPtr<ShaderProgram> shader_;
 
     friend class NodeTestAccess;
 };

@@ -3,6 +3,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
+#include "engine/render/ShaderLibrary.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 #include "engine/sprites/SpriteFrameCache.h"
@@ -15,6 +16,7 @@ void resetEngine() {
     View::setForcedFrameSize(Size::Zero);
     View::setDisplaySize(Size(1920, 1080));
     Clock::install(nullptr);
+    ShaderLibrary::drop();
     // Frames first: they hold textures.
     SpriteFrameCache::global().reset();
     TextureCache::shared().reset();

@@ -4,7 +4,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
+#include <gtest/gtest.h>
+
+#include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
 namespace engine::testkit {
@@ -27,6 +32,23 @@ public:
     // runWithScene, then one frame so the scene is running.
     void run(Scene* scene);
     Scene* runningScene() const { return Director::shared().runningScene(); }
+
+    // --- draw records of the last frame (recording Full) ---
+    const std::vector<DrawCommand>& draws() const;
+    // Every command the node recorded, markers and stencil draws included, in execution order.
+    std::vector<DrawCommand> drawsOf(const Node* node) const;
+    // True when the node put content on a target (stencil draws show nothing and do not count).
+    bool isDrawn(const Node* node) const;
+    // Succeeds when every node is drawn and each one's first content draw follows the previous one's.
+    template <class... Nodes>
+    ::testing::AssertionResult drawOrder(const Nodes*... nodes) const {
+        return drawOrderOf({static_cast<const Node*>(nodes)...});
+    }
+    ::testing::AssertionResult drawOrderOf(const std::vector<const Node*>& nodes) const;
+    // The scissor rect active on the node's first content draw; none when unclipped or not drawn.
+    std::optional<Rect> scissorOf(const Node* node) const;
+    // The targets the node drew content into (0 = the frame), in order of first use.
+    std::vector<int32_t> targetsOf(const Node* node) const;
 
 private:
     float dt_ = 1.0f / 60.0f;

@@ -1,0 +1,40 @@
+#include "engine/nodes/ShapeNode.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Create.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+ShapeNode* ShapeNode::create() { return engine::create<ShapeNode>(); }
+
+void ShapeNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) {
+    lines_.push_back(Line{from, to, color, lineWidth_});
+}
+
+void ShapeNode::drawRect(const Vec2& origin, const Vec2& dest, const Color4F& color) {
+    Vec2 b(dest.x, origin.y), d(origin.x, dest.y);
+    drawLine(origin, b, color);
+    drawLine(b, dest, color);
+    drawLine(dest, d, color);
+    drawLine(d, origin, color);
+}
+
+void ShapeNode::draw(Renderer& renderer, const Affine& world, uint32_t) {
+    if (!renderer.recording() || lines_.empty()) return;
+    DrawCommand base = renderer.commandFor(DrawKind::Line, *this, world);
+    for (const Line& l : lines_) {
+        DrawCommand c = base;
+        c.from = world.apply(l.from);
+        c.to = world.apply(l.to);
+        c.lineColor = l.color;
+        c.lineWidth = l.width;
+        c.worldBounds = Rect(std::min(c.from.x, c.to.x), std::min(c.from.y, c.to.y), std::fabs(c.to.x - c.from.x),
+                             std::fabs(c.to.y - c.from.y));
+        renderer.add(std::move(c));
+    }
+}
+
+}  // namespace engine
