@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 RUN_ARGS ?= --frames=120 --resources=assets -root assets
 
-.PHONY: deps run build-release test test-tsan bench fuzz clean
+.PHONY: deps run build-release test test-tsan tsan-run bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,11 +19,16 @@ test: deps
 	@cmake --preset test >/dev/null
 	@cmake --build --preset test -j $(JOBS)
 	@ctest --preset test -j $(JOBS)
+	@$(MAKE) --no-print-directory tsan-run
 
-# The main-thread queue and other cross-thread code under ThreadSanitizer.
+# The main-thread queue and other cross-thread code under ThreadSanitizer: the suites labelled "tsan".
+# Only the test binaries that hold such suites are built (target tdg_tsan_tests).
 test-tsan: deps
+	@$(MAKE) --no-print-directory tsan-run
+
+tsan-run:
 	@cmake --preset tsan >/dev/null
-	@cmake --build --preset tsan -j $(JOBS)
+	@cmake --build --preset tsan -j $(JOBS) --target tdg_tsan_tests
 	@ctest --preset tsan -j $(JOBS) -L tsan
 
 bench: build-release

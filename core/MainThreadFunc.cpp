@@ -1,5 +1,6 @@
 #include "core/MainThreadFunc.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 
@@ -22,6 +23,11 @@ bool MainThreadFunc::inPassOnMainThread() const {
 }
 
 void MainThreadFunc::push_back(const Job& job) {
+    if (!job) {
+        // Calling it in the pass would throw out of the frame.
+        engine::logAt(engine::LogLevel::Error, "game", "MainThreadFunc: an empty job was posted; dropped");
+        return;
+    }
     if (inPassOnMainThread()) {
         pass_.push_back(job);
         return;

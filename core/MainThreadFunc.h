@@ -32,7 +32,7 @@ public:
     // key "MainThreadFunc".
     void onCreate() override;
 
-    // Any thread. The job must not be empty.
+    // Any thread. An empty job is dropped with a log line.
     void push_back(const Job& job);
 
     // Engine thread, every frame: runs the jobs queued so far and those they post.

@@ -12,6 +12,7 @@
 #include "core/MainThreadFunc.h"
 #include "engine/base/RefPtr.h"
 #include "engine/testkit/EngineTest.h"
+#include "engine/testkit/LogCapture.h"
 
 namespace game {
 namespace {
@@ -119,6 +120,15 @@ TEST_F(MainThreadFuncTest, ManyThreadsPostingWhileFramesRunLoseNothingAndKeepThe
         ASSERT_EQ(seen[t].size(), static_cast<size_t>(kPosts)) << "thread " << t;
         for (int i = 0; i < kPosts; ++i) ASSERT_EQ(seen[t][i], i) << "thread " << t;
     }
+}
+
+TEST_F(MainThreadFuncTest, AnEmptyJobIsDroppedWithALogLine) {
+    engine::testkit::LogCapture log;
+    queue->push_back(MainThreadFunc::Job());
+    queue->push_back(record("after"));
+    host.step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"after"}));
+    EXPECT_TRUE(log.contains("MainThreadFunc: an empty job was posted; dropped"));
 }
 
 TEST_F(MainThreadFuncTest, TheSingletonRunsEveryFrameUnderItsKey) {
