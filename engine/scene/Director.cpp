@@ -1,10 +1,12 @@
 #include "engine/scene/Director.h"
 
+#include "engine/actions/ActionRunner.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Thread.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/sprites/TextureCache.h"
 
@@ -16,7 +18,14 @@ Director& Director::shared() {
     return *d;
 }
 
-Director::Director() : scheduler_(std::make_unique<Scheduler>()), renderer_(std::make_unique<Renderer>()) {}
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      renderer_(std::make_unique<Renderer>()),
+      runner_(std::make_unique<ActionRunner>()),
+      dispatcher_(std::make_unique<EventDispatcher>()) {
+    // The runner steps with scaled dt, before every update entry.
+    scheduler_->addSystemEntry([runner = runner_.get()](float dt) { runner->update(dt); });
+}
 
 void Director::setView(View* view) { view_ = view; }
 
@@ -175,6 +184,8 @@ void Director::reset() {
     frameDelta_ = 0;
     inFrame_ = false;
     scheduler_->reset();
+    runner_->reset();
+    dispatcher_->reset();
     renderer_->reset();
 }
 

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class ActionRunner;
+class EventDispatcher;
 class Renderer;
 
 class Director {
@@ -70,6 +72,9 @@ public:
     Vec2 convertToView(const Vec2& glPoint) const;
 
     Scheduler& scheduler() { return *scheduler_; }
+    // Runs actions; the scheduler's first system entry.
+    ActionRunner& actionRunner() { return *runner_; }
+    EventDispatcher& dispatcher() { return *dispatcher_; }
     Renderer& renderer() { return *renderer_; }
 
     // One frame with the given dt (frame loop steps 1-8). While animation is stopped only the
@@ -90,6 +95,8 @@ private:
 
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<ActionRunner> runner_;
+    std::unique_ptr<EventDispatcher> dispatcher_;
     RefPtr<View> view_;
     std::vector<RefPtr<Scene>> stack_;
     std::vector<Request> requests_;

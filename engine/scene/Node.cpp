@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions/ActionRunner.h"
 #include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/Thread.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/scene/Director.h"
@@ -42,8 +45,10 @@ Node::Node() = default;
 Node* Node::create() { return engine::create<Node>(); }
 
 Node::~Node() {
-    Scheduler& sched = Director::shared().scheduler();
-    sched.unscheduleAll(this);
+    Director& director = Director::shared();
+    director.dispatcher().removeListenersFor(this);
+    director.scheduler().unscheduleAll(this);
+    director.actionRunner().stopAll(this);
     for (auto* list : {&children_, &internal_}) {
         for (Node* c : *list) {
             c->parent_ = nullptr;
@@ -312,6 +317,10 @@ Vec2 Node::convertToWorldSpace(const Vec2& p) const {
     return q;
 }
 
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->location()) : Vec2::Zero;
+}
+
 Rect Node::boundingBox() const {
     return nodeToParentTransform().applyRect(Rect(0, 0, size_.width, size_.height));
 }
@@ -389,14 +398,24 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    Director::shared().actionRunner().stopAll(this);
     Director::shared().scheduler().unscheduleAll(this);
     forSnapshot(children_, [](Node* c) { c->cleanup(); });
     forSnapshot(internal_, [](Node* c) { c->cleanup(); });
 }
 
-void Node::pause() { Director::shared().scheduler().pauseTarget(this); }
+// Listeners need no call: the dispatcher reads isPaused() when it delivers.
+void Node::pause() {
+    paused_ = true;
+    Director::shared().scheduler().pauseTarget(this);
+    Director::shared().actionRunner().pauseTarget(this);
+}
 
-void Node::resume() { Director::shared().scheduler().resumeTarget(this); }
+void Node::resume() {
+    paused_ = false;
+    Director::shared().scheduler().resumeTarget(this);
+    Director::shared().actionRunner().resumeTarget(this);
+}
 
 // --- scheduling ---
 
@@ -424,6 +443,25 @@ void Node::unschedule(const std::string& key) { Director::shared().scheduler().u
 void Node::unscheduleAllCallbacks() { Director::shared().scheduler().unscheduleAll(this); }
 
 bool Node::isScheduled(const std::string& key) const { return Director::shared().scheduler().isScheduled(this, key); }
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    Director::shared().actionRunner().run(action, this);
+    return action;
+}
+
+void Node::stopAction(Action* action) { Director::shared().actionRunner().stop(action); }
+
+void Node::stopActionByTag(int tag) { Director::shared().actionRunner().stopByTag(this, tag); }
+
+void Node::stopAllActionsByTag(int tag) { Director::shared().actionRunner().stopAllByTag(this, tag); }
+
+void Node::stopAllActions() { Director::shared().actionRunner().stopAll(this); }
+
+Action* Node::actionByTag(int tag) const { return Director::shared().actionRunner().byTag(this, tag); }
+
+size_t Node::runningActionCount() const { return Director::shared().actionRunner().count(this); }
 
 // --- drawing ---
 

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Action;
 class Renderer;
 class Scene;
 class ShaderProgram;
@@ -51,7 +52,12 @@ public:
 
     void setLocalZOrder(int z);
     int localZOrder() const { return localZ_; }
-    void setGlobalZOrder(float z) { globalZ_ = z; }
+    // Global z takes part in event delivery order, so a change counts as a tree change.
+    void setGlobalZOrder(float z) {
+        if (z == globalZ_) return;
+        globalZ_ = z;
+        bumpTreeVersion();
+    }
     float globalZOrder() const { return globalZ_; }
     // Stable sort of the child list by local z.
     void sortChildren();
@@ -132,6 +138,8 @@ public:
     // Pauses or resumes this node's timers, actions and listeners without lifecycle calls.
     void pause();
     void resume();
+    // Set by pause() and onExit(), cleared by resume() and onEnter().
+    bool isPaused() const { return paused_; }
 
     // --- scheduling ---
     void scheduleUpdate() { scheduleUpdateWithPriority(0); }
@@ -143,6 +151,17 @@ public:
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
+
+    // --- actions (Director::actionRunner()) ---
+    // Starts the action at once; its first step comes in the next frame. Returns the action.
+    Action* runAction(Action* action);
+    void stopAction(Action* action);
+    // The first action with the tag.
+    void stopActionByTag(int tag);
+    void stopAllActionsByTag(int tag);
+    void stopAllActions();
+    Action* actionByTag(int tag) const;
+    size_t runningActionCount() const;
 
     // --- drawing ---
     // flags bit 1: the parent's transform changed.
@@ -204,6 +223,7 @@ private:
     bool cascadeOpacity_ = false, cascadeColor_ = false;
 
     bool onStage_ = false;
+    bool paused_ = false;
     std::function<void()> onEnterCallback_, onExitCallback_;
 
     RefPtr<ShaderProgram> shader_;

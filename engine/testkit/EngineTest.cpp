@@ -33,6 +33,7 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    host.releaseTouches();
     Director& d = Director::shared();
     d.end();
     d.runFrame(host.dt());

@@ -4,11 +4,17 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/base/KeyCode.h"
+#include "engine/base/RefPtr.h"
+#include "engine/events/Event.h"
+#include "engine/events/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 
@@ -50,9 +56,47 @@ public:
     // The targets the node drew content into (0 = the frame), in order of first use.
     std::vector<int32_t> targetsOf(const Node* node) const;
 
+    // --- input, through Director::dispatcher() ---
+    // Points are design coordinates with y up; the touches and mouse events carry y from the top.
+    void touchDown(int id, const Vec2& p);
+    void touchMove(int id, const Vec2& p);
+    void touchUp(int id, const Vec2& p);
+    void touchCancel(int id);
+    // Down and up with no frame between (touch id 0).
+    void tap(const Vec2& p);
+    // Down at `from`; then `steps` times one frame followed by one move along the line; up at `to`.
+    void drag(int id, const Vec2& from, const Vec2& to, int steps);
+    struct TouchPoint {
+        int id;
+        Vec2 p;
+    };
+    // Several touches in one event.
+    void touches(const std::vector<TouchPoint>& points, TouchEvent::Phase phase);
+    void keyDown(KeyCode key);
+    void keyUp(KeyCode key);
+    void press(KeyCode key);
+    void mouseMove(const Vec2& p);
+    void mouseDown(const Vec2& p, MouseButton button = MouseButton::Left);
+    void mouseUp(const Vec2& p, MouseButton button = MouseButton::Left);
+    void scroll(const Vec2& p, float dx, float dy);
+    void dispatchCustom(const std::string& name);
+    // The custom event "event_renderer_recreated".
+    void rendererRecreated();
+    // Call the application delegate, when there is one.
+    void enterBackground();
+    void enterForeground();
+    void memoryWarning();
+    // Forgets the touches still down; EngineTest calls it before its leak check.
+    void releaseTouches() { touches_.clear(); }
+
 private:
+    Touch* touchFor(int id, const Vec2& p, TouchEvent::Phase phase);
+    void dispatchTouches(std::vector<Touch*> list, TouchEvent::Phase phase);
+    void dispatchMouse(MouseEvent::MouseType type, const Vec2& p, MouseButton button, float dx = 0, float dy = 0);
+
     float dt_ = 1.0f / 60.0f;
     uint64_t frame_ = 0;
+    std::map<int, RefPtr<Touch>> touches_;  // down, by id
 };
 
 }  // namespace engine::testkit
