@@ -205,16 +205,24 @@ const std::vector<Node*>& Node::drawOrder() {
         drawOrder_.reserve(children_.size() + internal_.size());
         drawOrder_.insert(drawOrder_.end(), children_.begin(), children_.end());
         drawOrder_.insert(drawOrder_.end(), internal_.begin(), internal_.end());
-        // Nearly sorted after small changes: insertion sort by (z, arrival).
-        for (size_t i = 1; i < drawOrder_.size(); ++i) {
-            Node* n = drawOrder_[i];
-            size_t j = i;
-            while (j > 0 && (drawOrder_[j - 1]->localZ_ > n->localZ_ ||
-                             (drawOrder_[j - 1]->localZ_ == n->localZ_ && drawOrder_[j - 1]->arrival_ > n->arrival_))) {
-                drawOrder_[j] = drawOrder_[j - 1];
-                --j;
+        auto before = [](const Node* a, const Node* b) {
+            return a->localZ_ < b->localZ_ || (a->localZ_ == b->localZ_ && a->arrival_ < b->arrival_);
+        };
+        if (drawOrder_.size() > 64) {
+            // Arrival is unique, so the order is total and a plain sort is deterministic; it keeps
+            // large sibling lists with interleaved z (units sorted by depth) from going quadratic.
+            std::sort(drawOrder_.begin(), drawOrder_.end(), before);
+        } else {
+            // Small and nearly sorted after small changes: insertion sort.
+            for (size_t i = 1; i < drawOrder_.size(); ++i) {
+                Node* n = drawOrder_[i];
+                size_t j = i;
+                while (j > 0 && before(n, drawOrder_[j - 1])) {
+                    drawOrder_[j] = drawOrder_[j - 1];
+                    --j;
+                }
+                drawOrder_[j] = n;
             }
-            drawOrder_[j] = n;
         }
         orderDirty_ = false;
     }
@@ -420,7 +428,7 @@ void Node::resume() {
 // --- scheduling ---
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    Director::shared().scheduler().scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !onStage_);
+    Director::shared().scheduler().scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !onStage_ || paused_);
 }
 
 void Node::unscheduleUpdate() { Director::shared().scheduler().unscheduleUpdate(this); }
@@ -430,7 +438,7 @@ void Node::schedule(TimerFn fn, const std::string& key, float interval, unsigned
     o.interval = interval;
     o.count = count;
     o.delay = delay;
-    o.paused = !onStage_;
+    o.paused = !onStage_ || paused_;
     Director::shared().scheduler().schedule(std::move(fn), this, key, o);
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -173,6 +174,38 @@ TEST_F(LifecycleTest, TimersScheduledOffStageWaitForTheEnter) {
     scene->addChild(p);
     host.step();
     EXPECT_EQ(log, (std::vector<std::string>{"enter:p", "tick:p"}));
+}
+
+TEST_F(LifecycleTest, TimersScheduledOnAPausedNodeWaitForItsResume) {
+    Probe* p = Probe::make("p");
+    scene->addChild(p);
+    p->pause();
+    p->startTicking();
+    host.step(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter:p"}));
+    p->resume();
+    host.step();
+    EXPECT_EQ(log.back(), "tick:p");
+}
+
+TEST_F(LifecycleTest, DrawOrderOfManyInterleavedSiblingsIsByZThenArrival) {
+    std::vector<Node*> nodes;
+    for (int i = 0; i < 300; ++i) {
+        Node* n = Node::create();
+        scene->addChild(n, (i * 7919) % 13);
+        nodes.push_back(n);
+    }
+    const auto& order = scene->drawOrder();
+    ASSERT_EQ(order.size(), nodes.size());
+    for (size_t i = 1; i < order.size(); ++i) {
+        int za = order[i - 1]->localZOrder(), zb = order[i]->localZOrder();
+        ASSERT_LE(za, zb);
+        if (za == zb) {
+            auto pa = std::find(nodes.begin(), nodes.end(), order[i - 1]);
+            auto pb = std::find(nodes.begin(), nodes.end(), order[i]);
+            ASSERT_LT(pa, pb) << "equal z keeps arrival order";
+        }
+    }
 }
 
 TEST_F(LifecycleTest, NodeRemovesItselfFromItsOwnCallbackAndJoinsAnotherScene) {
