@@ -5,6 +5,7 @@
 #include "core/LogOnce.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "framework/MenuExt.h"
 #include "framework/NodeExt.h"
 
 namespace game {
@@ -47,6 +48,8 @@ Factory::Factory() {
         if (name == "node") book<engine::Node>(name);
         else if (name == "layer") book<engine::Layer>(name);
         else if (name == "nodeext") book<NodeExt_>(name);
+        else if (name == "spriteext") book<SpriteExt>(name);
+        else if (name == "menu" || name == "menuext") book<MenuExt>(name);
         else book<engine::Object>(name, supplied(name));
     }
 }

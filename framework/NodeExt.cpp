@@ -2,13 +2,53 @@
 
 #include <algorithm>
 
+#include "core/Config.h"
+#include "core/Convert.h"
+#include "core/JavaBind.h"
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
 #include "engine/base/RefPtr.h"
+#include "engine/device/Device.h"
+#include "engine/scene/Director.h"
 #include "framework/Factory.h"
 #include "framework/XmlLoader.h"
 
 namespace game {
+
+namespace {
+
+NodeExt::PushLayerHook& pushLayerHook() {
+    static auto* hook = new NodeExt::PushLayerHook;
+    return *hook;
+}
+
+// Runs the event on the node, else on the nearest ancestor that has it.
+void runEventUpwards(engine::Node* start, const std::string& name) {
+    for (engine::RefPtr<engine::Node> node(start); node; node = node->parent()) {
+        auto* ext = dynamic_cast<NodeExt*>(node.get());
+        if (ext && ext->runEvent(name)) return;
+    }
+}
+
+// "package/class/method/format" after the separator; only the empty format is a call this form can
+// make, since it passes no arguments.
+NodeExt::MenuCallback javaCallback(const std::string& description) {
+    std::vector<std::string> fields;
+    if (description.size() > 9) split(fields, description.substr(9), '/');
+    if (fields.size() != 4) {
+        log_once("NodeExt: '%s' is not javabind<separator>package/class/method/; no callback", description.c_str());
+        return nullptr;
+    }
+    if (!fields[3].empty()) {
+        log_once("NodeExt: '%s' names arguments, but the callback passes none; no callback", description.c_str());
+        return nullptr;
+    }
+    return [fields](engine::Object*) { JavaBind(fields[0], fields[1], fields[2], fields[3]).call(); };
+}
+
+}  // namespace
+
+void NodeExt::setPushLayerHook(PushLayerHook hook) { pushLayerHook() = std::move(hook); }
 
 NodeExt::~NodeExt() = default;
 
@@ -47,7 +87,11 @@ void NodeExt::onLoaded() {
 
 bool NodeExt::setProperty(int, const std::string&) { return false; }
 
-bool NodeExt::setProperty(const std::string&, const std::string&) { return false; }
+bool NodeExt::setProperty(const std::string& name, const std::string& value) {
+    if (name != "remove_action") return false;
+    actions_.erase(value);
+    return true;
+}
 
 bool NodeExt::loadXmlEntity(const std::string& tag, pugi::xml_node& xml) {
     if (tag == "paramcollection") {
@@ -65,6 +109,82 @@ bool NodeExt::loadXmlEntity(const std::string& tag, pugi::xml_node& xml) {
         }
     }
     return false;
+}
+
+NodeExt::MenuCallback NodeExt::get_callback_by_description(const std::string& description) {
+    std::string rest;
+    if (startsWith(description, "runevent:")) {
+        rest = description.substr(9);
+        engine::WeakPtr<engine::Node> owner(as_node_pointer());
+        return [owner, rest](engine::Object*) {
+            if (engine::Node* node = owner.get()) runEventUpwards(node, rest);
+        };
+    }
+    if (startsWith(description, "openurl:")) {
+        // The setting is read now, so a later change of it does not move an existing button.
+        const std::string url = Singlton<Config>::shared()->get(description.substr(8));
+        return [url](engine::Object*) { engine::Device::shared().openUrl(url); };
+    }
+    if (description == "popscene") {
+        return [](engine::Object*) { engine::Director::shared().popScene(); };
+    }
+    if (startsWith(description, "pushlayer:")) {
+        rest = description.substr(10);
+        engine::WeakPtr<engine::Node> owner(as_node_pointer());
+        return [owner, rest](engine::Object*) {
+            engine::RefPtr<engine::Node> node = owner.lock();
+            if (!node) return;
+            const PushLayerHook& hook = pushLayerHook();
+            if (!hook) {
+                log_once("NodeExt: windows are not part of this build; '%s' is not pushed", rest.c_str());
+                return;
+            }
+            hook(node, rest);
+        };
+    }
+    if (startsWith(description, "javabind")) return javaCallback(description);
+    return nullptr;
+}
+
+bool NodeExt::runEvent(const std::string& name) {
+    auto it = events_.find(name);
+    if (it == events_.end()) return false;
+    it->second.execute(this);
+    return true;
+}
+
+IntrusivePtr<engine::Action> NodeExt::getAction(const std::string& name) const {
+    auto it = actions_.find(name);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void NodeExt::loadEvents(const pugi::xml_node& xml) {
+    auto appendEvents = [](EventsList& list, const pugi::xml_node& block) {
+        for (pugi::xml_node e = block.first_child(); e; e = e.next_sibling()) {
+            if (e.type() != pugi::node_element) continue;
+            if (IntrusivePtr<EventBase> event = xmlLoader::load_event(e)) list.push_back(event);
+        }
+    };
+    for (pugi::xml_node block = xml.first_child(); block; block = block.next_sibling()) {
+        if (block.type() != pugi::node_element) continue;
+        const std::string name = xmlLoader::macros::parse(block.attribute("name").value());
+        auto it = events_.find(name);
+        if (it == events_.end()) {
+            EventsList list;
+            appendEvents(list, block);
+            if (!list.empty()) events_.emplace(name, std::move(list));
+            continue;
+        }
+        if (block.attribute("override").as_bool() && !it->second.empty()) it->second.clear();
+        appendEvents(it->second, block);
+    }
+}
+
+void NodeExt::loadActions(const pugi::xml_node& xml) {
+    for (pugi::xml_node a = xml.first_child(); a; a = a.next_sibling()) {
+        if (a.type() != pugi::node_element) continue;
+        actions_[a.attribute("name").value()] = xmlLoader::load_action(a);
+    }
 }
 
 void NodeExt::loadParams(const pugi::xml_node& xml) { xmlLoader::load_paramcollection(params_, xml); }

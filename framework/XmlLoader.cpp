@@ -193,8 +193,8 @@ void xmlLoader::load(engine::Node* node, pugi::xml_node xml, int depth) {
             // Only a scroll menu takes these; no other node kind does anything with them.
         } else if (tag == "events" || tag == "actions") {
             if (ext) {
-                log_once("xmlLoader: '%s' of %s%s skipped: XML events and actions are not part of this build",
-                         tag.c_str(), nodeLabel(node).c_str(), where().c_str());
+                if (tag == "events") ext->loadEvents(child);
+                else ext->loadActions(child);
             } else {
                 log_once("xmlLoader: '%s' under %s%s skipped: only a NodeExt keeps events and actions",
                          tag.c_str(), nodeLabel(node).c_str(), where().c_str());

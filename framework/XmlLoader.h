@@ -10,6 +10,7 @@
 // The parsed document is consumed: attributes are removed as they are applied.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 #include <pugixml.hpp>
 
 #include "core/IntrusivePtr.h"
+#include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
+#include "framework/EventBase.h"
 #include "framework/Macros.h"
 #include "framework/ParamCollection.h"
 #include "framework/PrepareXmlService.h"
@@ -89,6 +92,23 @@ public:
     private:
         NodeExt* ext_;
     };
+
+    // --- events and actions ---
+
+    // An event of the kind the element's tag names, its attributes as parameters (macro-expanded, in
+    // document order) and its child elements handed to its loadXmlEntity. Empty, and logged once,
+    // when the tag is not an event kind.
+    static IntrusivePtr<EventBase> load_event(const pugi::xml_node& xml);
+
+    // Reads an action text ("Sequence[ScaleTo[0.2,1.1,1.1],DelayTime[1]]") into an action.
+    using ActionReader = std::function<IntrusivePtr<engine::Action>(const std::string& text)>;
+    // The action text language installs its reader here; without one every text yields no action
+    // (logged once per text).
+    static void setActionReader(ActionReader reader);
+    // Empty when the text yields nothing.
+    static IntrusivePtr<engine::Action> load_action(const std::string& text);
+    // The element's attribute "value" as an action text.
+    static IntrusivePtr<engine::Action> load_action(const pugi::xml_node& xml);
 
     // --- parameter collections ---
 

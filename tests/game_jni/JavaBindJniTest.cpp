@@ -8,8 +8,10 @@
 
 #include "core/JavaBind.h"
 #include "engine/jni/JavaBridge.h"
+#include "engine/testkit/EngineTest.h"
 #include "engine/testkit/JavaFakes.h"
 #include "engine/testkit/LogCapture.h"
+#include "framework/NodeExt.h"
 
 #if TDG_HAVE_JNI
 
@@ -19,9 +21,10 @@ namespace {
 using engine::testkit::JavaFakes;
 using engine::testkit::LogCapture;
 
-class JavaBindJni : public ::testing::Test {
+class JavaBindJni : public engine::testkit::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         ASSERT_TRUE(engine::JavaBridge::shared().available()) << "no VM: the JvmEnvironment did not boot";
         fakes.reset();
     }
@@ -77,6 +80,15 @@ TEST_F(JavaBindJni, UnknownMethodsAndWrongNotationsCallNothing) {
     JavaBind("no.such", "Class", "m", "").call();
     EXPECT_TRUE(fakes.calls().empty());
     EXPECT_FALSE(engine::JavaBridge::shared().env()->ExceptionCheck());
+}
+
+TEST_F(JavaBindJni, AJavaCallbackOfANodeFileCallsItsMethod) {
+    IntrusivePtr<NodeExt_> node = NodeExt_::create();
+    NodeExt::MenuCallback rate = node->get_callback_by_description("javabind:com.vintaro.extensions/Utils/openStorePage/");
+    ASSERT_TRUE(rate);
+    rate(nullptr);
+    rate(nullptr);
+    EXPECT_EQ(fakes.calls(), (std::vector<std::string>{"Utils.openStorePage()", "Utils.openStorePage()"}));
 }
 
 }  // namespace
