@@ -1,6 +1,7 @@
 #include "framework/NodeExt.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Config.h"
 #include "core/Convert.h"
@@ -48,7 +49,9 @@ NodeExt::MenuCallback javaCallback(const std::string& description) {
 
 }  // namespace
 
-void NodeExt::setPushLayerHook(PushLayerHook hook) { pushLayerHook() = std::move(hook); }
+NodeExt::PushLayerHook NodeExt::setPushLayerHook(PushLayerHook hook) {
+    return std::exchange(pushLayerHook(), std::move(hook));
+}
 
 NodeExt::~NodeExt() = default;
 

@@ -102,7 +102,8 @@ public:
     // stack of windows, it pushes the window there (exclusive, not deferred, z order not kept);
     // otherwise the window is dropped.
     using PushLayerHook = std::function<void(engine::Node* owner, const std::string& path)>;
-    static void setPushLayerHook(PushLayerHook hook);
+    // Returns the hook it replaces.
+    static PushLayerHook setPushLayerHook(PushLayerHook hook);
 
 private:
     std::vector<IntrusivePtr<NodeComponent>> components_;

@@ -103,8 +103,8 @@ public:
     // Reads an action text ("Sequence[ScaleTo[0.2,1.1,1.1],DelayTime[1]]") into an action.
     using ActionReader = std::function<IntrusivePtr<engine::Action>(const std::string& text)>;
     // The action text language installs its reader here; without one every text yields no action
-    // (logged once per text).
-    static void setActionReader(ActionReader reader);
+    // (logged once per text). Returns the reader it replaces.
+    static ActionReader setActionReader(ActionReader reader);
     // Empty when the text yields nothing.
     static IntrusivePtr<engine::Action> load_action(const std::string& text);
     // The element's attribute "value" as an action text.

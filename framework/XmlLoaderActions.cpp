@@ -1,5 +1,7 @@
 // The loader's entry points for action texts. The text language itself plugs in as the reader.
 
+#include <utility>
+
 #include "core/LogOnce.h"
 #include "framework/XmlLoader.h"
 
@@ -14,7 +16,9 @@ xmlLoader::ActionReader& actionReader() {
 
 }  // namespace
 
-void xmlLoader::setActionReader(ActionReader reader) { actionReader() = std::move(reader); }
+xmlLoader::ActionReader xmlLoader::setActionReader(ActionReader reader) {
+    return std::exchange(actionReader(), std::move(reader));
+}
 
 IntrusivePtr<engine::Action> xmlLoader::load_action(const std::string& text) {
     const ActionReader& reader = actionReader();

@@ -67,10 +67,13 @@ protected:
         journal().clear();
         Factory::shared()->book<RecordEvent>("record");
         Factory::shared()->book<DetachEvent>("detach");
+        // Each test installs its own; the build's own come back at the end.
+        savedReader_ = xmlLoader::setActionReader(nullptr);
+        savedHook_ = NodeExt::setPushLayerHook(nullptr);
     }
     void TearDown() override {
-        xmlLoader::setActionReader(nullptr);
-        NodeExt::setPushLayerHook(nullptr);
+        xmlLoader::setActionReader(savedReader_);
+        NodeExt::setPushLayerHook(savedHook_);
         EngineTest::TearDown();
     }
 
@@ -80,6 +83,10 @@ protected:
         return xmlLoader::load_node(doc.document_element());
     }
     static NodeExt* ext(engine::Node* node) { return dynamic_cast<NodeExt*>(node); }
+
+private:
+    xmlLoader::ActionReader savedReader_;
+    NodeExt::PushLayerHook savedHook_;
 };
 
 // --- events ---
@@ -199,7 +206,7 @@ TEST_F(NodeExtTest, ActionsAreStoredByNameReplacedAndRemoved) {
     EXPECT_FALSE(e->setProperty("some_other_name", "x"));
 }
 
-TEST_F(NodeExtTest, WithoutTheActionLanguageActionTextsYieldNothingWithOneLogLine) {
+TEST_F(NodeExtTest, WithoutAnActionReaderActionTextsYieldNothingWithOneLogLine) {
     LogCapture log;
     IntrusivePtr<engine::Node> node = build(R"(
         <node type="nodeext"><actions><action name="a" value="DelayTime[1]"/><action name="b" value="FadeIn[1]"/></actions></node>)");
@@ -303,7 +310,7 @@ TEST_F(NodeExtTest, PushLayerLoadsAFreshWindowAtEveryCall) {
     EXPECT_EQ(pushed[1], std::make_pair(static_cast<engine::Node*>(node.get()), std::string("ini/dialogs/shop.xml")));
 }
 
-TEST_F(NodeExtTest, WithoutWindowsPushLayerLogsOnceAndDoesNothing) {
+TEST_F(NodeExtTest, WithoutAWindowHookPushLayerLogsOnceAndDoesNothing) {
     LogCapture log;
     IntrusivePtr<NodeExt_> node = NodeExt_::create();
     NodeExt::MenuCallback push = node->get_callback_by_description("pushlayer:ini/dialogs/shop.xml");
