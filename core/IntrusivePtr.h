@@ -1,7 +1,8 @@
 #pragma once
 // The game's holding pointer over engine objects, and the construction idiom built on it.
 //
-// The pointer retains on copy and releases on destruction; it never autoreleases. An object made by
+// The pointer retains on copy and releases on destruction; it never autoreleases. It holds engine
+// objects and any class that counts its own references with retain() and release(). An object made by
 // make_intrusive or by a class's create<...>() is owned by the pointer alone (count 1) and dies with
 // the last holder. Objects made by the engine's own create functions come autoreleased and are
 // retained once more by the pointer that takes them.
@@ -71,11 +72,21 @@ private:
         ptr_ = p;
         releaseObj(old);
     }
+    // Engine objects count through engine::Object; any other class with its own retain() and
+    // release() (the metagame records) is counted through those.
     static void retainObj(T* p) {
-        if (p) static_cast<engine::Object*>(const_cast<std::remove_cv_t<T>*>(p))->retain();
+        if (!p) return;
+        if constexpr (std::is_base_of_v<engine::Object, T>)
+            static_cast<engine::Object*>(const_cast<std::remove_cv_t<T>*>(p))->retain();
+        else
+            const_cast<std::remove_cv_t<T>*>(p)->retain();
     }
     static void releaseObj(T* p) {
-        if (p) static_cast<engine::Object*>(const_cast<std::remove_cv_t<T>*>(p))->release();
+        if (!p) return;
+        if constexpr (std::is_base_of_v<engine::Object, T>)
+            static_cast<engine::Object*>(const_cast<std::remove_cv_t<T>*>(p))->release();
+        else
+            const_cast<std::remove_cv_t<T>*>(p)->release();
     }
 
     T* ptr_ = nullptr;
