@@ -6,6 +6,7 @@
 // lower-case one ("gold").
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -45,6 +46,14 @@ T strTo(const std::string& text) {
     else return T(text);
 }
 
+// A double narrowed without undefined behaviour: beyond the type's range it is an infinity.
+template <class T>
+T toFloating(double v) {
+    if (v > std::numeric_limits<T>::max()) return std::numeric_limits<T>::infinity();
+    if (v < std::numeric_limits<T>::lowest()) return -std::numeric_limits<T>::infinity();
+    return static_cast<T>(v);
+}
+
 // An attribute's value; a missing attribute reads 0, false or the empty text.
 template <class T>
 T get(const pugi::xml_attribute& attr) {
@@ -53,7 +62,7 @@ T get(const pugi::xml_attribute& attr) {
     else if constexpr (std::is_integral_v<T> && sizeof(T) == 8) return attr.as_ullong(0);
     else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>) return static_cast<T>(attr.as_int(0));
     else if constexpr (std::is_integral_v<T>) return static_cast<T>(attr.as_uint(0));
-    else if constexpr (std::is_floating_point_v<T>) return static_cast<T>(attr.as_double(0));
+    else if constexpr (std::is_floating_point_v<T>) return toFloating<T>(attr.as_double(0));
     else return T(attr.as_string(""));
 }
 

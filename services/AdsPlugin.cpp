@@ -1,0 +1,78 @@
+#include "services/AdsPlugin.h"
+
+#include <array>
+
+#include "core/Config.h"
+
+namespace game {
+
+namespace {
+
+constexpr char kParamEventName[] = "event";
+
+constexpr std::array<const char*, 9> kServiceNames = {
+    "none", "chartboost", "flurry", "amplitude", "firebase", "facebook", "appodeal", "tenjin", "admob",
+};
+
+}  // namespace
+
+template <>
+std::string toStr<AdsPlugin::Type>(const AdsPlugin::Type& type) {
+    switch (type) {
+        case AdsPlugin::Type::interstitial: return "interstitial";
+        case AdsPlugin::Type::rewardedVideo: return "rewardedVideo";
+        case AdsPlugin::Type::statistic: return "statistic";
+    }
+    return "unknown";
+}
+
+template <>
+AdsPlugin::Service strTo<AdsPlugin::Service>(const std::string& text) {
+    for (size_t i = 1; i < kServiceNames.size(); ++i)
+        if (text == kServiceNames[i]) return static_cast<AdsPlugin::Service>(i);
+    return AdsPlugin::Service::none;
+}
+
+void AdsPlugin::onCreate() {
+    const std::string whitelist = Config::shared()->get("statisticEventsWhitelist");
+    if (!Config::shared()->params.isExist("statisticEventsWhitelist")) return;
+    std::vector<std::string> items;
+    split(items, whitelist, ';');
+    for (const std::string& item : items) {
+        std::vector<std::string> parts;
+        split(parts, item, ':');
+        if (parts.empty()) continue;
+        std::set<std::string>& allowed = statisticWhitelist[strTo<Service>(parts.front())];
+        std::vector<std::string> events;
+        split(events, parts.back(), ',');
+        allowed.insert(events.begin(), events.end());
+    }
+}
+
+void AdsPlugin::use(Type type, Service service) { services[type].push_back(service); }
+
+void AdsPlugin::setStatisticSender(Service service, StatisticSender sender) {
+    statisticSenders[service] = std::move(sender);
+}
+
+bool AdsPlugin::isEventAllowed(Service service, const std::string& event) const {
+    auto it = statisticWhitelist.find(service);
+    return it == statisticWhitelist.end() || it->second.count(event) != 0;
+}
+
+void AdsPlugin::sendStatistic_(const ParamCollection& params) {
+    if (useStatistic < 0) useStatistic = Config::shared()->get<bool>("useStatistic") ? 1 : 0;
+    if (!useStatistic) return;
+    auto list = services.find(Type::statistic);
+    if (list == services.end()) return;
+    const std::string event = params.get(kParamEventName);
+    // A sender may link or unlink services; walk a copy of the list.
+    const std::vector<Service> linked = list->second;
+    for (Service service : linked) {
+        if (!isEventAllowed(service, event)) continue;
+        auto sender = statisticSenders.find(service);
+        if (sender != statisticSenders.end() && sender->second) sender->second(params);
+    }
+}
+
+}  // namespace game

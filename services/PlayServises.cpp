@@ -1,0 +1,71 @@
+#include "services/PlayServises.h"
+
+#include "core/JavaBind.h"
+#include "core/UserDataBase.h"
+#include "engine/base/Log.h"
+#include "framework/ParamCollection.h"
+#include "services/AdsPlugin.h"
+
+namespace game {
+
+namespace {
+
+constexpr char kPackage[] = "com.vintaro.playservices";
+constexpr char kClass[] = "Playservices";
+constexpr char kSignedInOnce[] = "signInPlayservices";
+
+}  // namespace
+
+bool PlayServises::connected = false;
+bool PlayServises::syncProcess = false;
+PlayServises::Event PlayServises::OnConnected;
+PlayServises::Event PlayServises::OnConnectFailed;
+PlayServises::Event PlayServises::eventOnLoadFinished;
+std::function<void(const std::string&)> PlayServises::CloudUserData::cloudNotify;
+
+bool PlayServises::isConnected() { return connected; }
+bool PlayServises::isSyncProcess() { return syncProcess; }
+
+void PlayServises::onSignIn() {
+    UserDataBase* store = UserDataBase::shared();
+    if (store && !store->get<bool>(kSignedInOnce, false)) {
+        ParamCollection event;
+        event.set("event", "gp_signed");
+        event.set("value", "successful");
+        AdsPlugin::shared()->sendStatistic_(event);
+        store->write<bool>(kSignedInOnce, true);
+    }
+    connected = true;
+    OnConnected.pushevent();
+}
+
+void PlayServises::onSignInFailed() {
+    connected = false;
+    OnConnectFailed.pushevent();
+}
+
+void PlayServises::onSignOut() {
+    connected = false;
+    OnConnectFailed.pushevent();
+}
+
+void PlayServises::CloudUserData::save(const std::string& data) {
+    if (!connected) return;
+    syncProcess = true;
+    // The snapshot is the player's whole save; only its size goes to the log.
+    engine::logTag("game", "CloudUserData::save()");
+    engine::logTag("game", "data = %zu bytes", data.size());
+    JavaBind(kPackage, kClass, "SaveSnapshot", "%s").call(data);
+}
+
+void PlayServises::CloudUserData::userDataLoad(const std::string& data) {
+    // The receiver may install another receiver while it runs.
+    if (auto notify = cloudNotify) notify(data);
+    syncProcess = false;
+}
+
+void PlayServises::CloudUserData::userDataLoadError() { syncProcess = false; }
+
+void PlayServises::CloudUserData::userDataSaved() { syncProcess = false; }
+
+}  // namespace game

@@ -1,0 +1,102 @@
+// Hero experience: levels from the thresholds, the skill-point rules of setEXP, the achievements of
+// new levels, and reloading everything from the user data.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Config.h"
+#include "engine/files/FileSystem.h"
+#include "engine/testkit/EngineTest.h"
+#include "engine/testkit/LogCapture.h"
+#include "player/UserData.h"
+#include "units/HeroExp.h"
+
+namespace game {
+namespace {
+
+using Points = std::vector<unsigned>;
+
+class HeroExpTest : public engine::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileSystem::shared().setSearchPaths({"player"});
+        Config::shared()->params.set("heroesCount", "3");
+    }
+    Points pointsOf(const std::string& name) {
+        Points p;
+        HeroExp::shared()->skills(name, p);
+        return p;
+    }
+};
+
+TEST_F(HeroExpTest, LevelsWithTheirProgress) {
+    HeroExp* heroes = HeroExp::shared();  // thresholds 100, 300, 600
+    struct Row {
+        float exp, level;
+    };
+    const Row rows[] = {{0, 0}, {50, 0.5f}, {100, 1}, {150, 1.25f}, {450, 2.5f}, {600, 3}, {5000, 3}};
+    for (const Row& r : rows) EXPECT_FLOAT_EQ(heroes->getLevel(r.exp), r.level) << r.exp;
+    EXPECT_EQ(heroes->getMaxLevel(), 3u);
+}
+
+TEST_F(HeroExpTest, TheFirstLevelGivesAPointAndLevelZeroTakesThemBack) {
+    HeroExp* heroes = HeroExp::shared();
+    std::vector<std::string> counted;
+    heroes->setAchievementCounter([&](const std::string& event, int n) { counted.push_back(event + "x" + std::to_string(n)); });
+
+    heroes->setEXP("hero3", 150, true);
+    EXPECT_EQ(pointsOf("hero3"), (Points{0, 0, 0, 1, 0}));
+    EXPECT_EQ(UserData::shared()->get_string("hero_pointshero33"), "1");
+    EXPECT_EQ(counted, std::vector<std::string>{"herolevel_1x1"});
+
+    // Past the last level the rules stop at level 2 (n - 1); the experience itself is kept.
+    UserData::shared()->write<bool>("herolevel_2hero3", true);  // already counted for this hero
+    counted.clear();
+    heroes->setEXP("hero3", 900, true);
+    EXPECT_EQ(counted, std::vector<std::string>{});
+    EXPECT_FLOAT_EQ(heroes->getEXP("hero3"), 900);
+    EXPECT_EQ(pointsOf("hero3"), (Points{0, 0, 0, 1, 0}));
+
+    heroes->setEXP("hero3", 50, false);
+    EXPECT_EQ(pointsOf("hero3"), (Points{0, 0, 0, 0, 0}));
+    EXPECT_EQ(UserData::shared()->get_string("hero_exphero3"), "50.00");
+    // A hero that never had points reads five zeros.
+    EXPECT_EQ(pointsOf("hero9"), (Points{0, 0, 0, 0, 0}));
+}
+
+TEST_F(HeroExpTest, ReloadsExperienceAndPointsFromTheUserData) {
+    UserData* store = UserData::shared();
+    store->write<float>("hero_exphero2", 400);
+    store->write<int>("hero_pointshero21", 2);
+    HeroExp* heroes = HeroExp::shared();
+    // The table's starting experience (150) does not lower a stored one.
+    EXPECT_FLOAT_EQ(heroes->getEXP("hero2"), 400);
+    // hero2 has three skills, hero3 (beyond the table) the default five.
+    EXPECT_EQ(pointsOf("hero2"), (Points{0, 2, 0}));
+    EXPECT_EQ(pointsOf("hero3"), (Points{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Config::shared()->get("price_hero_in_gold_hero2"), "300");
+    EXPECT_EQ(Config::shared()->get("price_hero_in_gold_hero1"), "-1");
+
+    // The store replaced under it (a cloud copy): the next reload follows.
+    store->write<int>("hero_pointshero21", 0);
+    store->write<int>("hero_pointshero22", 3);
+    heroes->initFromUserData();
+    EXPECT_EQ(pointsOf("hero2"), (Points{0, 0, 3}));
+}
+
+TEST_F(HeroExpTest, AMissingTableGivesNoLevels) {
+    engine::FileSystem::shared().setSearchPaths({"nothing_here"});
+    engine::testkit::LogCapture log;
+    HeroExp* heroes = HeroExp::shared();
+    EXPECT_TRUE(log.contains("ini/herolevels.xml is missing"));
+    EXPECT_EQ(heroes->getMaxLevel(), 0u);
+    EXPECT_FLOAT_EQ(heroes->getLevel(1000), 0);
+    heroes->setEXP("hero1", 10, true);  // no level to reach, nothing to count
+    EXPECT_FLOAT_EQ(heroes->getEXP("hero1"), 10);
+}
+
+}  // namespace
+}  // namespace game
