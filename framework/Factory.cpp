@@ -3,8 +3,16 @@
 #include <algorithm>
 
 #include "core/LogOnce.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/ProgressTimer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprites/Sprite.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextField.h"
 #include "framework/MenuExt.h"
 #include "framework/NodeExt.h"
 
@@ -28,6 +36,16 @@ Factory::Creator supplied(const std::string& name) {
     };
 }
 
+// The engine kinds whose made object needs more than the argument-less create: empty when the
+// image they start with does not load.
+IntrusivePtr<engine::Object> makeProgressTimer() {
+    return IntrusivePtr<engine::Object>(engine::ProgressTimer::create(engine::Sprite::create("images/square.png")));
+}
+IntrusivePtr<engine::Object> makeEditBox() {
+    return IntrusivePtr<engine::Object>(
+        engine::ui::EditBox::create(engine::Size::Zero, "images/square.png", "", "", engine::ui::TextureSource::File));
+}
+
 }  // namespace
 
 const std::vector<std::string>& Factory::frameworkNames() {
@@ -48,6 +66,14 @@ Factory::Factory() {
         if (name == "node") book<engine::Node>(name);
         else if (name == "layer") book<engine::Layer>(name);
         else if (name == "nodeext") book<NodeExt_>(name);
+        else if (name == "sprite") book<engine::Sprite>(name);
+        else if (name == "progresstimer") book<engine::ProgressTimer>(name, makeProgressTimer);
+        else if (name == "clipping_node") book<engine::ClippingNode>(name);
+        else if (name == "ui_image") book<engine::ui::ImageView>(name);
+        else if (name == "ui_text") book<engine::ui::Text>(name);
+        else if (name == "ui_editbox") book<engine::ui::EditBox>(name, makeEditBox);
+        else if (name == "ui_textfield") book<engine::ui::TextField>(name);
+        else if (name == "ui_scroll") book<engine::ui::ScrollView>(name);
         else if (name == "spriteext") book<SpriteExt>(name);
         else if (name == "menu" || name == "menuext") book<MenuExt>(name);
         else book<engine::Object>(name, supplied(name));

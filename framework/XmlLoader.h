@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,10 +21,16 @@
 #include "core/IntrusivePtr.h"
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
+#include "engine/sprites/Sprite.h"
 #include "framework/EventBase.h"
 #include "framework/Macros.h"
 #include "framework/ParamCollection.h"
 #include "framework/PrepareXmlService.h"
+
+namespace engine::ui {
+class Button;
+class Slider;
+}  // namespace engine::ui
 
 namespace game {
 
@@ -109,6 +116,36 @@ public:
     static IntrusivePtr<engine::Action> load_action(const std::string& text);
     // The element's attribute "value" as an action text.
     static IntrusivePtr<engine::Action> load_action(const pugi::xml_node& xml);
+    // An action file: a document whose single element carries the action text in "value".
+    static IntrusivePtr<engine::Action> load_action_from_file(const std::string& path);
+
+    // --- nine-slice insets of images, from "ini/textures.xml" ---
+
+    // Pixels of an image's border that stay unscaled, per side.
+    struct NineScaleInfo {
+        int left = 0;
+        int right = 0;
+        int bottom = 0;
+        int top = 0;
+    };
+    // By image name, exact; a later entry of a name replaces an earlier one.
+    static std::map<std::string, NineScaleInfo> _nineScaleInfo;
+    // Reads "ini/textures.xml" the first time; later calls do nothing, so edits of the file during a
+    // run are not seen. A missing or broken file is logged; what parsed counts.
+    static void loadNineScaleInfo();
+    // Each child element of the root is one entry: "path", and the ints "left", "right", "bottom",
+    // "top" (absent or not numeric: 0).
+    static void readNineScaleInfo(const pugi::xml_node& root);
+    // (left, top, width - left - right, height - bottom - top) of the image's size, divided by that
+    // size when normalized. The size is the rectangle's; for the zero rectangle (a file image) the
+    // size of the texture cached under the name. An image without a size has no insets: the result
+    // is (0, 0, 1, 1) normalized, else the zero rectangle, and the name is logged once.
+    static engine::Rect getRect9Scale(const std::string& name, bool normalized, const engine::Rect& rect);
+    // For an image listed in the table (and of a size): a sprite's normalized centre rectangle, a
+    // button's or a slider's cap insets with nine-slice turned on. Others are left as they are.
+    static void check9Scale(engine::Sprite* target, const std::string& name, const engine::Rect& rect);
+    static void check9Scale(engine::ui::Button* target, const std::string& name, const engine::Rect& rect);
+    static void check9Scale(engine::ui::Slider* target, const std::string& name, const engine::Rect& rect);
 
     // --- parameter collections ---
 

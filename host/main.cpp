@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/AppArguments.h"
+#include "core/ImageManager.h"
 #include "engine/base/RefPtr.h"
 #include "engine/files/FileSystem.h"
 #include "engine/host/Host.h"
@@ -46,6 +47,13 @@ void configureSearchPaths() {
         paths.push_back(r);
     }
     engine::FileSystem::shared().setSearchPaths(paths);
+}
+
+// The application shell's start-up job loads the game's sprite sheets; until it exists, the sample's
+// one sheet is loaded here under the prefix its screens name ("ui::button.png").
+void loadSampleSheets() {
+    if (engine::FileSystem::shared().exists("images/ui.plist"))
+        game::ImageManager::shared()->load_plist("images/ui.plist", "ui");
 }
 
 void setUpView() {
@@ -86,6 +94,7 @@ class InterimApplication : public engine::Application {
 public:
     bool onLaunch() override {
         configureSearchPaths();
+        loadSampleSheets();
         setUpView();
         std::string error;
         if (!showFile(kSampleScreen, error)) {
@@ -121,6 +130,7 @@ int main(int argc, char** argv) {
     if (!g_showFile.empty()) {
         host.setLaunchOverride([&host] {
             configureSearchPaths();
+            loadSampleSheets();
             setUpView();
             std::string error;
             if (!showFile(g_showFile, error)) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/ImageManager.h"
 #include "core/NodePaths.h"
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/EngineTest.h"
@@ -21,8 +22,11 @@ protected:
         EngineTest::SetUp();
         engine::FileSystem::shared().reset();
         engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
+        // The sheet the gallery's frames come from, as the host loads it.
+        ImageManager::shared()->load_plist("images/ui.plist", "ui");
     }
     void TearDown() override {
+        ImageManager::shared()->unload_plist("ui");
         engine::FileSystem::shared().reset();
         EngineTest::TearDown();
     }
@@ -46,7 +50,7 @@ TEST_F(SampleScreen, LoadsWithTemplatesMacrosParamsAndAPathReference) {
 
     EXPECT_FALSE(getNodeByPath(window, "left_panel/caption")->isVisible()) << "changed through the path";
     EXPECT_TRUE(getNodeByPath(window, "right_panel/caption")->isVisible());
-    EXPECT_EQ(window->childCount(), 4u) << "the path reference made no node of its own";
+    EXPECT_EQ(window->childCount(), 5u) << "the path reference made no node of its own";
 
     EXPECT_EQ(getNodeByPath(window, "footer")->position(), engine::Vec2(512, 40));
     EXPECT_EQ(getNodeByPath(window, "footer/ok")->contentSize(), engine::Size(120, 40));

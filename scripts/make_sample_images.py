@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Writes our small images and sprite sheets: the sample game's ("assets/images/") and those of the
+image and property tests ("tests/fixtures/props/"). A sheet is a property-list atlas (format 2)
+with one PNG page; every frame is a solid rectangle of its own colour, so the pages are easy to
+check by eye.
+
+Run from anywhere: python3 scripts/make_sample_images.py. Only the standard library is needed.
+"""
+import os
+import struct
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def png(width, height, rects, background=(0, 0, 0, 0)):
+    """A PNG of the size, filled with the background, then each (x, y, w, h, rgba) from the top left."""
+    pixels = [[background] * width for _ in range(height)]
+    for x, y, w, h, colour in rects:
+        for row in range(y, min(y + h, height)):
+            for col in range(x, min(x + w, width)):
+                pixels[row][col] = colour
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + b"".join(bytes(p) for p in row) for row in pixels)
+    ihdr = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def plist(page, size, frames):
+    """Format 2: frame, offset, rotated, sourceColorRect and sourceSize of each (name, x, y, w, h)."""
+    lines = [
+        '<?xml version="1.0" encoding="UTF-8"?>',
+        '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
+        '<plist version="1.0">',
+        "<dict>",
+        "    <key>frames</key>",
+        "    <dict>",
+    ]
+    for name, x, y, w, h, _ in frames:
+        lines += [
+            f"        <key>{name}</key>",
+            "        <dict>",
+            f"            <key>frame</key><string>{{{{{x},{y}}},{{{w},{h}}}}}</string>",
+            "            <key>offset</key><string>{0,0}</string>",
+            "            <key>rotated</key><false/>",
+            f"            <key>sourceColorRect</key><string>{{{{0,0}},{{{w},{h}}}}}</string>",
+            f"            <key>sourceSize</key><string>{{{w},{h}}}</string>",
+            "        </dict>",
+        ]
+    lines += [
+        "    </dict>",
+        "    <key>metadata</key>",
+        "    <dict>",
+        "        <key>format</key><integer>2</integer>",
+        f"        <key>textureFileName</key><string>{page}</string>",
+        f"        <key>size</key><string>{{{size[0]},{size[1]}}}</string>",
+        "    </dict>",
+        "</dict>",
+        "</plist>",
+        "",
+    ]
+    return "\n".join(lines)
+
+
+def write(path, data):
+    path = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    mode = "wb" if isinstance(data, bytes) else "w"
+    with open(path, mode) as f:
+        f.write(data)
+
+
+def sheet(folder, name, size, frames):
+    write(f"{folder}/{name}.png", png(size[0], size[1], [(x, y, w, h, c) for _, x, y, w, h, c in frames]))
+    write(f"{folder}/{name}.plist", plist(f"{name}.png", size, frames))
+
+
+RED, GREEN, BLUE = (220, 40, 40, 255), (40, 180, 60, 255), (40, 90, 220, 255)
+GREY, WHITE, GOLD = (128, 128, 128, 255), (255, 255, 255, 255), (240, 190, 30, 255)
+
+# The sample game: one interface sheet and two plain images.
+sheet("assets/images", "ui", (512, 256), [
+    ("button.png", 0, 0, 120, 40, BLUE),
+    ("button_pressed.png", 128, 0, 120, 40, GREEN),
+    ("panel.png", 0, 48, 300, 200, GREY),
+    ("star.png", 304, 48, 32, 32, GOLD),
+    ("bar.png", 304, 88, 200, 20, RED),
+])
+write("assets/images/square.png", png(8, 8, [(0, 0, 8, 8, WHITE)]))
+write("assets/images/backdrop.png", png(64, 48, [(0, 0, 64, 48, GREY), (8, 8, 48, 32, BLUE)]))
+
+# The tests: two sheets that share a frame name, a third sheet, a file image listed with insets and
+# the square the factory's progress timer and edit box start from.
+sheet("tests/fixtures/props/sheets", "hud_a", (128, 64), [
+    ("button.png", 0, 16, 100, 40, BLUE),
+    ("f.png", 0, 0, 20, 10, RED),
+])
+sheet("tests/fixtures/props/sheets", "hud_b", (64, 64), [
+    ("f.png", 0, 0, 30, 30, GREEN),
+    ("g.png", 32, 0, 16, 16, GOLD),
+])
+sheet("tests/fixtures/props/sheets", "icons", (32, 32), [
+    ("star.png", 0, 0, 16, 16, GOLD),
+])
+write("tests/fixtures/props/images/panel.png", png(100, 40, [(0, 0, 100, 40, GREY)]))
+write("tests/fixtures/props/images/square.png", png(8, 8, [(0, 0, 8, 8, WHITE)]))
