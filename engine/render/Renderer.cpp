@@ -170,6 +170,9 @@ void Renderer::flush() {
     // Commands added by custom functions while executing go to the next frame.
     std::vector<Entry> batch;
     batch.swap(root_->entries);
+    // Frames are alike: size the next frame's lists like this one's, so they don't grow by copies.
+    root_->entries.reserve(batch.size());
+    executed_.reserve(batch.size());
     sequence_ = 0;
     flushing_ = true;
     execute(batch);
@@ -180,8 +183,9 @@ void Renderer::flush() {
 }
 
 void Renderer::execute(std::vector<Entry>& entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.cmd.globalZ < b.cmd.globalZ; });
+    auto byZ = [](const Entry& a, const Entry& b) { return a.cmd.globalZ < b.cmd.globalZ; };
+    // Most frames use one global z: skip moving the large commands around when already in order.
+    if (!std::is_sorted(entries.begin(), entries.end(), byZ)) std::stable_sort(entries.begin(), entries.end(), byZ);
     for (Entry& e : entries) {
         if (!e.group) {
             executeCommand(e.cmd);
