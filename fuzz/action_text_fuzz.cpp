@@ -1,0 +1,63 @@
+// Action texts come from node files and action files that designers edit; no text may crash the
+// parser, exhaust the stack or build an unbounded frame list. Whatever a text builds is also cloned,
+// reversed and stepped on a label, so the game's own actions see the values the text carried.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/actions/Action.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/files/FileSystem.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/View.h"
+#include "engine/text/Label.h"
+#include "framework/ActionLanguage.h"
+#include "framework/Macros.h"
+
+#ifndef TDG_ASSETS_DIR
+#error "TDG_ASSETS_DIR must name the sample assets"
+#endif
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
+    engine::Runtime::start();
+    engine::View* view = engine::View::createWindowed("fuzz", 1024, 768);
+    view->setDesignResolution(1024, 768);
+    engine::Director::shared().setView(view);
+    engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
+    engine::FileSystem::shared().setMissingFileNotice(false);
+    return 0;
+}
+
+namespace {
+
+void exercise(engine::Action* action) {
+    engine::RefPtr<engine::Node> parent(engine::Node::create());
+    engine::RefPtr<engine::Label> label(engine::Label::create());
+    label->setString("12");
+    parent->addChild(label);
+    action->start(label);
+    for (int i = 0; i < 8 && !action->isDone() && action->target(); ++i) action->step(0.1f);
+    if (action->target()) action->stop();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    game::Macros::clear();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (game::IntrusivePtr<engine::Action> action = game::parseActionText(text)) {
+        engine::RefPtr<engine::Action> copy(action->clone());
+        engine::RefPtr<engine::Action> back(action->reverse());
+        exercise(action);
+        if (copy) exercise(copy);
+        if (back) exercise(back);
+    }
+    game::clearAnimationCache();
+    engine::AutoreleasePool::bottom().drain();
+    return 0;
+}
