@@ -12,6 +12,7 @@
 #include "engine/device/Device.h"
 #include "engine/scene/Director.h"
 #include "framework/Factory.h"
+#include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
 
 namespace game {
@@ -213,6 +214,11 @@ engine::Node* NodeExt::getChildByPath(const std::string& path) {
 engine::Node* NodeExt::getChildByPath(const std::vector<int>& tags) {
     engine::Node* node = as_node_pointer();
     return node ? getNodeByTagsPath(node, tags) : nullptr;
+}
+
+SmartScene* NodeExt::getSmartScene() {
+    engine::Node* node = as_node_pointer();
+    return node ? dynamic_cast<SmartScene*>(node->scene()) : nullptr;
 }
 
 }  // namespace game

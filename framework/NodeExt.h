@@ -25,6 +25,8 @@
 
 namespace game {
 
+class SmartScene;
+
 class NodeExt {
 public:
     // What a menu item or button calls; the sender is the item.
@@ -96,6 +98,9 @@ public:
 
     engine::Node* getChildByPath(const std::string& path);
     engine::Node* getChildByPath(const std::vector<int>& tags);
+    // The scene that holds this node when it is a SmartScene; null otherwise, also when this object
+    // is not a node or not in a scene.
+    SmartScene* getSmartScene();
 
     // The windows and the scene that stacks them are built on this mixin, so they connect here.
     // The hook loads a fresh window from the file; when one results and the node's scene keeps a

@@ -1,0 +1,46 @@
+#include "framework/events/EventRunEvent.h"
+
+#include "core/LogOnce.h"
+#include "engine/base/RefPtr.h"
+#include "framework/Factory.h"
+#include "framework/NodeExt.h"
+
+namespace game {
+
+namespace {
+
+[[maybe_unused]] const bool kSupplied = (Factory::supply("runevent", Factory::defaultCreator<EventRunEvent>()), true);
+
+int nesting = 0;
+
+struct Nested {
+    Nested() { ++nesting; }
+    ~Nested() { --nesting; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+};
+
+}  // namespace
+
+void EventRunEvent::setParam(const std::string& name, const std::string& value) {
+    if (name == "event") eventName = value;
+    else EventBase::setParam(name, value);
+}
+
+std::string EventRunEvent::getParam(const std::string&) { return std::string(); }
+
+void EventRunEvent::execute(NodeExt* owner) {
+    engine::Node* target = getTarget(owner);
+    auto* ext = dynamic_cast<NodeExt*>(target);
+    if (!ext) return;
+    // Data can make an event run itself; the stack would run out long before the data noticed.
+    if (nesting >= kMaxNesting) {
+        log_once("runevent: '%s' nests more than %d runs deep; the run is cut here", eventName.c_str(), kMaxNesting);
+        return;
+    }
+    const engine::RefPtr<engine::Node> keep(target);
+    const Nested nested;
+    ext->runEvent(eventName);
+}
+
+}  // namespace game
