@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 
-uint8_t channel(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
+// NaN (a time fraction gone bad) reads 0 rather than reaching an undefined conversion.
+uint8_t channel(float v) { return v == v ? static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f)) : 0; }
 
 uint8_t lerpChannel(uint8_t from, float to, float t) { return channel(from + (to - from) * t); }
 
