@@ -2,6 +2,18 @@
 set(TDG_GAME_DIRS core framework widgets player units board battle app map shops services devtools)
 tdg_sources(TDG_GAME_SOURCES ${TDG_GAME_DIRS})
 
+# The makers' test devices, kept out of the repository: configure with
+# -DGAME_TEST_DEVICE_IDS="0123456789abcdef;..." (16 lower-case hexadecimal digits each).
+set(GAME_TEST_DEVICE_IDS "" CACHE STRING "Identifiers of the developers' test devices (a ;-list)")
+foreach(_tdg_id IN LISTS GAME_TEST_DEVICE_IDS)
+  if(NOT _tdg_id MATCHES "^[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]$")
+    message(FATAL_ERROR "GAME_TEST_DEVICE_IDS: \"${_tdg_id}\" is not 16 lower-case hexadecimal digits")
+  endif()
+endforeach()
+list(JOIN GAME_TEST_DEVICE_IDS "," _tdg_test_device_ids)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/core/DebugIDs.cpp PROPERTIES
+  COMPILE_DEFINITIONS "TDG_TEST_DEVICE_IDS=\"${_tdg_test_device_ids}\"")
+
 if(TDG_GAME_SOURCES)
   add_library(tdgame_core SHARED ${TDG_GAME_SOURCES})
   target_include_directories(tdgame_core PUBLIC ${CMAKE_SOURCE_DIR})
