@@ -92,7 +92,7 @@ void SmartScene::resetMainLayer(engine::Layer* layer) {
     if (!stack.empty()) {
         const Frame bottom = stack.front();
         for (const auto& l : bottom)
-            if (l != mainLayer && l->parent() == this) removeChild(l, true);
+            if (l.get() != mainLayer.get() && l->parent() == this) removeChild(l, true);
     }
     if (mainLayer && mainLayer->parent() == this) removeChild(mainLayer, true);
     stack.clear();
@@ -211,7 +211,8 @@ void SmartScene::on_layerClosed(engine::Layer* layer) {
     const engine::RefPtr<engine::Layer> keep(layer);
     for (size_t i = 0; i < stack.size(); ++i) {
         Frame& frame = stack[i];
-        auto it = std::find(frame.begin(), frame.end(), layer);
+        auto it = std::find_if(frame.begin(), frame.end(),
+                               [layer](const IntrusivePtr<engine::Layer>& l) { return l.get() == layer; });
         if (it == frame.end()) continue;
         frame.erase(it);
         // The bottom frame stays, even when no main layer holds it.

@@ -9,6 +9,7 @@
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
+#include "engine/device/Device.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Runtime.h"
@@ -40,5 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         game::IntrusivePtr<engine::Node> node = game::xmlLoader::load_node(doc.document_element());
     }
     engine::AutoreleasePool::bottom().drain();
+    // Events report unknown parameters in message boxes, which the device records.
+    engine::Device::shared().clearRecords();
     return 0;
 }

@@ -4,8 +4,9 @@
 //   --dump-tree   print the running scene's node tree at exit
 //
 // There is no application shell yet: the delegate below is interim. It sets the search paths from
-// "-root" and "-game_folder" and shows the sample screen, so that `make run` shows what the node
-// framework builds. The application shell replaces it.
+// "-root" and "-game_folder", shows the sample screen on a scene with a stack of windows, pushes the
+// sample window over it and closes that with the back key 1.5 s later, so that `make run` shows what
+// the node framework builds. The application shell replaces it.
 
 #include <cstdio>
 #include <string>
@@ -13,19 +14,26 @@
 
 #include "core/AppArguments.h"
 #include "core/ImageManager.h"
+#include "engine/base/KeyCode.h"
 #include "engine/base/RefPtr.h"
+#include "engine/events/Event.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/files/FileSystem.h"
 #include "engine/host/Host.h"
 #include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
+#include "framework/LayerExt.h"
 #include "framework/NodeTreeText.h"
+#include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
 
 namespace {
 
 constexpr char kSampleScreen[] = "ini/screens/sample_window.xml";
+constexpr char kSampleWindow[] = "ini/screens/sample_popup.xml";
+constexpr float kBackKeyAfter = 1.5f;
 constexpr int kDefaultShowFrames = 3;
 
 std::string g_showFile;
@@ -64,18 +72,71 @@ void setUpView() {
     director.setView(view);
 }
 
+// The node of the file; on failure, empty and the loader's error.
+game::IntrusivePtr<engine::Node> loadScreen(const std::string& file, std::string& error) {
+    game::xmlLoader::loadDoc(file, pugi::parse_default, &error);
+    if (!error.empty()) return nullptr;
+    game::IntrusivePtr<engine::Node> node = game::xmlLoader::load_node(file);
+    if (!node) error = "xmlLoader: no node is made from '" + file + "' (see the log above)";
+    return node;
+}
+
 // Loads the file into a fresh scene that runs from the next frame. On failure, the loader's error.
 bool showFile(const std::string& file, std::string& error) {
-    game::xmlLoader::loadDoc(file, pugi::parse_default, &error);
-    if (!error.empty()) return false;
-    game::IntrusivePtr<engine::Node> node = game::xmlLoader::load_node(file);
-    if (!node) {
-        error = "xmlLoader: no node is made from '" + file + "' (see the log above)";
-        return false;
-    }
+    game::IntrusivePtr<engine::Node> node = loadScreen(file, error);
+    if (!node) return false;
     g_scene = engine::Scene::create();
     g_scene->addChild(node);
     engine::Director::shared().runWithScene(g_scene);
+    return true;
+}
+
+// The sample's scene says which windows come and go.
+class SampleScene : public game::SmartScene {
+public:
+    TDG_CREATE_FUNC(SampleScene)
+    void onLayerPushed(engine::Layer* layer) override {
+        std::printf("tdgame: window '%s' pushed\n", layer->name().c_str());
+    }
+    void onLayerPoped(engine::Layer* layer) override {
+        std::printf("tdgame: window '%s' closed\n", layer->name().c_str());
+    }
+};
+
+// What the device's back key sends: a press, then a release.
+void pressBackKeyAfter(float seconds) {
+    static int target = 0;
+    engine::Director::shared().scheduler().scheduleOnce(
+        [](float) {
+            std::printf("tdgame: back key\n");
+            engine::EventDispatcher& dispatcher = engine::Director::shared().dispatcher();
+            engine::KeyEvent down(engine::KeyCode::Back, true);
+            dispatcher.dispatch(down);
+            engine::KeyEvent up(engine::KeyCode::Back, false);
+            dispatcher.dispatch(up);
+        },
+        &target, "back-key", seconds);
+}
+
+// The sample screen as the main layer of a scene with a stack of windows, and the sample window
+// pushed over it.
+bool showSampleWithWindow(std::string& error) {
+    game::IntrusivePtr<engine::Node> screen = loadScreen(kSampleScreen, error);
+    if (!screen) return false;
+    game::IntrusivePtr<game::LayerExt> main = game::LayerExt::create();
+    main->setName("sample_screen");
+    main->addChild(screen);
+    game::IntrusivePtr<SampleScene> scene = SampleScene::create(main.get());
+    g_scene = scene.get();
+    engine::Director::shared().runWithScene(g_scene);
+    game::IntrusivePtr<game::LayerExt> window =
+        game::dynamic_pointer_cast<game::LayerExt>(loadScreen(kSampleWindow, error));
+    if (!window) {
+        if (error.empty()) error = std::string("'") + kSampleWindow + "' is not a window";
+        return false;
+    }
+    scene->pushLayer(window, true);
+    pressBackKeyAfter(kBackKeyAfter);
     return true;
 }
 
@@ -97,11 +158,12 @@ public:
         loadSampleSheets();
         setUpView();
         std::string error;
-        if (!showFile(kSampleScreen, error)) {
+        if (!showSampleWithWindow(error)) {
             std::fprintf(stderr, "tdgame: %s\n", error.c_str());
             return false;
         }
-        std::printf("tdgame: showing %s (interim delegate; the application shell is not built yet)\n", kSampleScreen);
+        std::printf("tdgame: showing %s with the window %s (interim delegate; the application shell is not built yet)\n",
+                    kSampleScreen, kSampleWindow);
         return true;
     }
 };
@@ -147,6 +209,11 @@ int main(int argc, char** argv) {
         host.setBeforeExit([] {
             const engine::Node* scene = g_scene ? g_scene.get() : engine::Director::shared().runningScene();
             std::fputs(game::nodeTreeText(scene).c_str(), stdout);
+            // Bottom frame first: a running number and the first window of each frame.
+            if (const auto* smart = dynamic_cast<const game::SmartScene*>(scene)) {
+                std::puts("stack:");
+                for (const std::string& line : smart->stackLines()) std::printf("  %s\n", line.c_str());
+            }
             std::fflush(stdout);
         });
     }
