@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
+#include "engine/sprites/Texture.h"
 #include "framework/LayerExt.h"
 #include "framework/NodeExt.h"
 #include "framework/XmlLoader.h"
@@ -153,10 +154,11 @@ void SmartScene::pushShadow() {
     const int z = (stack.empty() || stack.back().empty()) ? 1 : stack.back().back()->localZOrder() - 1;
     IntrusivePtr<engine::Sprite> shadow = ImageManager::sprite(shadowResource);
     if (!shadow) {
-        // The frame still needs its shadow for the bookkeeping; a plain unit square stands in.
+        // The frame still needs its shadow, to darken what is below and for the bookkeeping; a plain
+        // unit square stands in.
         log_once("SmartScene: no shadow image '%s'; a plain square is used", shadowResource.c_str());
         shadow = engine::Sprite::create();
-        shadow->setContentSize(engine::Size(1, 1));
+        shadow->setTexture(engine::Texture::create("SmartScene:plain_shadow", engine::Size(1, 1)));
     }
     shadow->setName("shadow");
     shadow->setScaleX(size.width);

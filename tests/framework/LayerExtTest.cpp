@@ -207,7 +207,8 @@ TEST_F(LayerExtTest, TheBlockingLayerCoversTheWindowTurnsItsIconAndClosesItselfA
 
 struct BlockRow {
     const char* label;
-    // At 1 s: push again with the second duration, or (when it is 0) pop and push for 3 s.
+    // At 1 s: push again with the second duration (a negative one closes at the next step), or, when
+    // it is 0, pop and push for 3 s.
     float second;
     double stillShownAt;
     double goneAt;
@@ -217,6 +218,7 @@ TEST_F(LayerExtTest, APushWhileShownRestartsTheCountdownAndAPopCancelsIt) {
     const std::vector<BlockRow> rows = {
         {"push 3 s, push 5 s at 1 s", 5, 4.5, 6.05},
         {"push 3 s, pop and push 3 s at 1 s", 0, 3.5, 4.05},
+        {"push 3 s, push for a negative time at 1 s", -2, 1.0, 1.02},
     };
     for (const BlockRow& row : rows) {
         SCOPED_TRACE(row.label);
@@ -227,7 +229,7 @@ TEST_F(LayerExtTest, APushWhileShownRestartsTheCountdownAndAPopCancelsIt) {
         w->pushBlockLayer(true, 3);
         engine::Layer* block = scene->getStack()[2][0].get();
         host.advance(1);
-        if (row.second > 0) {
+        if (row.second != 0) {
             w->pushBlockLayer(true, row.second);
         } else {
             w->popBlockLayer();

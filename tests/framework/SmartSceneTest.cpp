@@ -409,6 +409,25 @@ TEST_F(SmartSceneTest, ClearingLeavesNoChildrenAndNoMainLayer) {
     EXPECT_TRUE(scene->getShadows().empty());
 }
 
+TEST_F(SmartSceneTest, AMissingShadowImageOrANegativeFadeStillDarkensAndClears) {
+    engine::testkit::LogCapture log;
+    IntrusivePtr<SmartScene> scene = runScene();
+    scene->setShadowResource("images/no_such_shadow.png");
+    scene->setDurationShadowFade(-1);
+    IntrusivePtr<ProbeWindow> a = window("A");
+    scene->pushLayer(a, true);
+    EXPECT_TRUE(log.contains("no shadow image 'images/no_such_shadow.png'"));
+    ASSERT_EQ(scene->getShadows().size(), 1u);
+    IntrusivePtr<engine::Sprite> shadow = scene->getShadows()[0];
+    host.step();
+    EXPECT_EQ(shadow->opacity(), 204) << "a fade of no length is done at once";
+    EXPECT_TRUE(host.isDrawn(shadow));
+    a->removeFromParent();
+    host.step();
+    EXPECT_EQ(shadow->parent(), nullptr);
+    EXPECT_TRUE(mainWindow->isOnStage());
+}
+
 TEST_F(SmartSceneTest, WindowsOpenedFromXmlStackAndTheBackKeyClosesThemFromTheTop) {
     IntrusivePtr<SmartScene> scene = runScene();
     NodeExt::MenuCallback open = mainWindow->get_callback_by_description("pushlayer:ini/popup.xml");

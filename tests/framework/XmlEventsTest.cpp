@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -310,6 +311,43 @@ TEST_F(XmlEventsTest, EachEventKindDoesItsWorkOnItsTarget) {
         freshOwner();
         row.check();
     }
+}
+
+TEST_F(XmlEventsTest, ValuesAndNamesThatFindNothingOrGoOutOfRangeGiveALogLineAndNothingElse) {
+    freshOwner();
+    LogCapture log;
+    IntrusivePtr<LayerExt> bad = xmlLoader::load_node<LayerExt>("ini/bad_events.xml");
+    ASSERT_TRUE(bad);
+    scene->pushLayer(bad, false);
+
+    EXPECT_TRUE(bad->runEvent("far_away"));
+    engine::Node* far = bad->getChildByPath("far");
+    ASSERT_TRUE(far);
+    EXPECT_EQ(far->localZOrder(), std::numeric_limits<int>::min()) << "a far node draws in front, within range";
+
+    const size_t frames = scene->getStack().size();
+    EXPECT_TRUE(bad->runEvent("missing_window"));
+    EXPECT_EQ(scene->getStack().size(), frames);
+    EXPECT_TRUE(log.contains("ini/no_such_window.xml"));
+    // The loader builds what parsed of a broken file, so the window opens as far as it goes.
+    EXPECT_TRUE(bad->runEvent("broken_window"));
+    EXPECT_TRUE(log.contains("ini/broken.xml"));
+    ASSERT_EQ(scene->getStack().size(), frames + 1);
+    scene->getStack().back()[0]->removeFromParent();
+
+    EXPECT_TRUE(bad->runEvent("bad_track"));
+    EXPECT_TRUE(log.contains("track -1 is out of range"));
+
+    EXPECT_TRUE(bad->runEvent("missing_sound"));
+    host.step(2);
+    EXPECT_TRUE(audio().empty());
+
+    EXPECT_TRUE(bad->runEvent("no_target"));
+    EXPECT_TRUE(bad->isVisible());
+    EXPECT_EQ(bad->parent(), scene.get());
+
+    EXPECT_TRUE(bad->runEvent("empty_random"));
+    EXPECT_EQ(bad->tag(), 4) << "an empty random list leaves the plain value";
 }
 
 TEST_F(XmlEventsTest, AnUnknownKindIsLoggedOnceWhenTheFileLoads) {
