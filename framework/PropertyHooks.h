@@ -83,6 +83,22 @@ public:
     virtual void setMouseScrollSpeed(float speed) = 0;
 };
 
+// What the loader's "items" and "children_nonscissor" elements need of the scroll menu.
+class ScrollMenuItems {
+public:
+    virtual ~ScrollMenuItems() = default;
+    // The item of that name when it is a menu item, else null.
+    virtual engine::Node* getMenuItemByName(const std::string& name) = 0;
+    // A new menu item of the game's kind, without a callback, appended to the items.
+    virtual engine::Node* pushMenuItem(const std::string& imageN, const std::string& imageS, const std::string& imageD,
+                                       const std::string& font, const std::string& text) = 0;
+    virtual int getAlignedColums() const = 0;
+    // The grid layout of the items.
+    virtual void align(int columns) = 0;
+    // A child of the menu itself, drawn without the clip.
+    virtual void addChildNotScissor(engine::Node* child, int z) = 0;
+};
+
 // A window with the blur mixin (`LayerBlur`).
 class BlurProperties {
 public:

@@ -11,6 +11,7 @@
 #include "engine/files/FileSystem.h"
 #include "framework/Factory.h"
 #include "framework/NodeExt.h"
+#include "framework/PropertyHooks.h"
 
 namespace game {
 
@@ -191,6 +192,10 @@ void xmlLoader::load(engine::Node* node, pugi::xml_node xml, int depth) {
             load_children(node, child, depth);
         } else if (tag == "items" || tag == "children_nonscissor") {
             // Only a scroll menu takes these; no other node kind does anything with them.
+            if (auto* menu = dynamic_cast<ScrollMenuItems*>(node)) {
+                if (tag == "items") load_scrollmenu_items(menu, child, depth);
+                else load_nonscissor_children(menu, child, depth);
+            }
         } else if (tag == "events" || tag == "actions") {
             if (ext) {
                 if (tag == "events") ext->loadEvents(child);
@@ -227,6 +232,27 @@ IntrusivePtr<engine::Node> xmlLoader::load_child(engine::Node* parent, pugi::xml
     load(child, xml, depth);
     if (!child->parent() && parent) parent->addChild(child, child->localZOrder());
     return child;
+}
+
+void xmlLoader::load_scrollmenu_items(ScrollMenuItems* menu, pugi::xml_node xml, int depth) {
+    for (pugi::xml_node element = xml.first_child(); element; element = element.next_sibling()) {
+        if (element.type() != pugi::node_element) continue;
+        auto read = [&](const char* attribute) { return macros::parse(element.attribute(attribute).value()); };
+        engine::RefPtr<engine::Node> item(menu->getMenuItemByName(read("name")));
+        if (!item) item = menu->pushMenuItem(read("imageN"), read("imageS"), read("imageD"), read("font"), read("text"));
+        if (item) load(item.get(), element, depth);
+    }
+    menu->align(menu->getAlignedColums());
+}
+
+void xmlLoader::load_nonscissor_children(ScrollMenuItems* menu, pugi::xml_node xml, int depth) {
+    auto* node = dynamic_cast<engine::Node*>(menu);
+    for (pugi::xml_node element = xml.child("node"); element; element = element.next_sibling("node")) {
+        IntrusivePtr<engine::Node> child = getorbuild_node(node, element, depth);
+        if (!child) continue;
+        load(child, element, depth);
+        if (child->parent() != node) menu->addChildNotScissor(child, child->localZOrder());
+    }
 }
 
 IntrusivePtr<engine::Node> xmlLoader::getorbuild_node(engine::Node* parent, pugi::xml_node xml, int depth) {

@@ -35,6 +35,7 @@ class Slider;
 namespace game {
 
 class NodeExt;
+class ScrollMenuItems;
 
 class xmlLoader {
 public:
@@ -80,6 +81,13 @@ public:
     // The existing node the element names (by path, else by name), or a fresh one from its template
     // or its type.
     static IntrusivePtr<engine::Node> getorbuild_node(engine::Node* parent, pugi::xml_node xml, int depth);
+    // An "items" element of a scroll menu: each child element is the item of its "name", else a new
+    // menu item of its images, font and text, and gets the element applied; then the items are laid
+    // out in the menu's columns.
+    static void load_scrollmenu_items(ScrollMenuItems* menu, pugi::xml_node xml, int depth);
+    // A "children_nonscissor" element: its "node" elements, found or built, applied, and added to the
+    // menu itself (drawn unclipped) unless the menu is their parent already.
+    static void load_nonscissor_children(ScrollMenuItems* menu, pugi::xml_node xml, int depth);
 
     // --- the directory stack: the NodeExt objects whose XML is being applied, innermost last ---
 
