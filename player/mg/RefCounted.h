@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/IntrusivePtr.h"
 #include "engine/base/Log.h"
 
 namespace game::mg {
@@ -35,5 +36,13 @@ protected:
 private:
     int32_t refcount = 1;
 };
+
+// How records compare their counted members: the same object (both empty included), or two
+// objects that compare equal.
+template <class T>
+bool same_or_equal(const IntrusivePtr<T>& a, const IntrusivePtr<T>& b) {
+    if (a.get() == b.get()) return true;
+    return a && b && *a == *b;
+}
 
 }  // namespace game::mg

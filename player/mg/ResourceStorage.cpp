@@ -1,6 +1,7 @@
 #include "player/mg/ResourceStorage.h"
 
 #include "engine/base/Log.h"
+#include "player/mg/ModelUser.h"
 
 namespace game::mg {
 
@@ -8,6 +9,8 @@ void ResourceStorage::initialize(Notifier* userNotifier) {
     if (notifier.get() == userNotifier) return;
     notifier = userNotifier;
 }
+
+void ResourceStorage::initialize(ModelUser* user) { initialize(user ? user->notifier.get() : nullptr); }
 
 bool ResourceStorage::has(const Bundle& bundle) const {
     for (const auto& [resource, amount] : bundle)

@@ -14,6 +14,8 @@
 
 namespace game::mg {
 
+class ModelUser;
+
 class ResourceStorage {
 public:
     static constexpr char TYPE[] = "ResourceStorage";
@@ -33,6 +35,8 @@ public:
 
     // Reports through this notifier from now on (the user model's own, which it owns).
     virtual void initialize(Notifier* userNotifier);
+    // Reports through the user model's notifier from now on.
+    virtual void initialize(ModelUser* user);
     // Every entry covered; false at the first that is not.
     virtual bool has(const Bundle& bundle) const;
     // Pays the whole bundle, persisted, or nothing: when an entry is short, lacking_resource is

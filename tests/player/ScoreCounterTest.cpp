@@ -222,7 +222,7 @@ TEST_F(ScoreCounterTest, APriceIsPaidWholeOrNotAtAll) {
     // Re-pointing at the same notifier takes no further reference; another one releases the first.
     counter()->initialize(notifier.get());
     EXPECT_EQ(notifier->referenceCount(), 2);
-    counter()->initialize(nullptr);
+    counter()->initialize(static_cast<mg::Notifier*>(nullptr));
     EXPECT_EQ(notifier->referenceCount(), 1);
 }
 

@@ -1,0 +1,68 @@
+#include "player/mg/DataStorage.h"
+
+#include "engine/base/Log.h"
+#include "player/mg/Factory.h"
+#include "player/mg/XmlFields.h"
+
+namespace game::mg {
+
+TDG_MG_REGISTER(DataStorage)
+
+namespace {
+
+void reportEntry(const char* section, const std::string& key, const std::exception& error) {
+    engine::logAt(engine::LogLevel::Error, "game", "game data: %s entry '%s' cannot be read (%s); left out", section,
+                  key.c_str(), error.what());
+}
+
+}  // namespace
+
+DataStorage* DataStorage::shared() {
+    static DataStorage store;
+    return &store;
+}
+
+void DataStorage::initialize_xml(const std::string& text) {
+    mines.clear();
+    bonus_upgrades.clear();
+    bonus_upgrade_levelses.clear();
+    bonus_unlocks.clear();
+    loaded = true;
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_string(text.c_str());
+    if (!parsed) {
+        // A text cut short parses in part; none of it is taken.
+        engine::logAt(engine::LogLevel::Error, "game", "game data of %zu bytes does not parse (%s at offset %lld); no mines or bonus upgrades",
+                      text.size(), parsed.description(), static_cast<long long>(parsed.offset));
+        return;
+    }
+    pugi::xml_node root = doc.first_child();
+    while (root && root.type() != pugi::node_element) root = root.next_sibling();
+    deserialize_xml(root);
+    engine::logTag("game", "game data: %zu mines, %zu bonus upgrade steps, %zu upgrade paths, %zu unlock prices",
+                   mines.size(), bonus_upgrades.size(), bonus_upgrade_levelses.size(), bonus_unlocks.size());
+}
+
+void DataStorage::serialize_xml(pugi::xml_node node) const {
+    write_records(node, "mines", mines);
+    write_records(node, "bonus_upgrades", bonus_upgrades);
+    write_records(node, "bonus_upgrade_levelses", bonus_upgrade_levelses);
+    write_records(node, "bonus_unlocks", bonus_unlocks);
+}
+
+void DataStorage::deserialize_xml(const pugi::xml_node& node) {
+    const auto onError = [](const char* section) {
+        return [section](const std::string& key, const std::exception& e) { reportEntry(section, key, e); };
+    };
+    read_records(node, "mines", mines, onError("mines"));
+    read_records(node, "bonus_upgrades", bonus_upgrades, onError("bonus_upgrades"));
+    read_records(node, "bonus_upgrade_levelses", bonus_upgrade_levelses, onError("bonus_upgrade_levelses"));
+    read_records(node, "bonus_unlocks", bonus_unlocks, onError("bonus_unlocks"));
+}
+
+bool DataStorage::operator==(const DataStorage& o) const {
+    return mines == o.mines && bonus_upgrades == o.bonus_upgrades && bonus_upgrade_levelses == o.bonus_upgrade_levelses &&
+           bonus_unlocks == o.bonus_unlocks;
+}
+
+}  // namespace game::mg

@@ -1,0 +1,74 @@
+#pragma once
+// The metagame's static rules, read once at start-up from the game data "data/data.xml": mines,
+// bonus upgrade steps, the upgrade paths of the bonus items and their unlock prices. The player's
+// records point into it by name.
+//
+// The records are held by value in ordered maps; the pointers handed out stay valid as long as the
+// store is not read again, which the game does only once.
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include <pugixml.hpp>
+
+#include "player/mg/DataBonusUnlock.h"
+#include "player/mg/DataBonusUpgrade.h"
+#include "player/mg/DataBonusUpgradeLevels.h"
+#include "player/mg/DataMine.h"
+#include "player/mg/RefCounted.h"
+
+namespace game::mg {
+
+class DataStorage : public RefCounted<DataStorage> {
+public:
+    static constexpr char TYPE[] = "DataStorage";
+
+    std::map<std::string, DataMine> mines;
+    std::map<std::string, DataBonusUpgrade> bonus_upgrades;
+    std::map<std::string, DataBonusUpgradeLevels> bonus_upgrade_levelses;
+    std::map<std::string, DataBonusUnlock> bonus_unlocks;
+
+    // The process-wide store, made on first use.
+    static DataStorage* shared();
+
+    // Reads the text of the game data (not its path) into the shared store, replacing what it held.
+    // Text that does not parse leaves the store empty; an entry that cannot be read (a path naming a
+    // step the data does not define) is logged and left out. Either way the store counts as loaded.
+    void initialize_xml(const std::string& text);
+    // True once initialize_xml has run: records read before that cannot be checked against the data.
+    bool isLoaded() const { return loaded; }
+
+    std::string get_type() const { return TYPE; }
+    // The four maps, in the order "mines", "bonus_upgrades", "bonus_upgrade_levelses",
+    // "bonus_unlocks". Reading resolves the paths' steps through the shared store.
+    void serialize_xml(pugi::xml_node node) const;
+    void deserialize_xml(const pugi::xml_node& node);
+    bool operator==(const DataStorage& o) const;
+    bool operator!=(const DataStorage& o) const { return !(*this == o); }
+
+    // The record stored under the name. A name the data does not define throws std::out_of_range:
+    // every reader of outside data catches it and keeps the model it had.
+    template <class T>
+    const T* get(const std::string& name) const {
+        const auto& records = recordsOf<T>();
+        auto it = records.find(name);
+        if (it == records.end())
+            throw std::out_of_range(std::string("the game data defines no ") + T::TYPE + " '" + name + "'");
+        return &it->second;
+    }
+
+private:
+    template <class T>
+    const std::map<std::string, T>& recordsOf() const {
+        if constexpr (std::is_same_v<T, DataMine>) return mines;
+        else if constexpr (std::is_same_v<T, DataBonusUpgrade>) return bonus_upgrades;
+        else if constexpr (std::is_same_v<T, DataBonusUpgradeLevels>) return bonus_upgrade_levelses;
+        else return bonus_unlocks;
+    }
+
+    bool loaded = false;
+};
+
+}  // namespace game::mg
