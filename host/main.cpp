@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "core/AppArguments.h"
+#include "core/FontSearchPath.h"
 #include "core/ImageManager.h"
+#include "core/Language.h"
 #include "engine/base/KeyCode.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
@@ -28,10 +30,12 @@
 #include "framework/NodeTreeText.h"
 #include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
+#include "player/UserData.h"
 
 namespace {
 
-constexpr char kSampleScreen[] = "ini/screens/sample_window.xml";
+// The sample menu, with the sample window below it.
+constexpr char kSampleScreen[] = "ini/screens/sample_menu.xml";
 constexpr char kSampleWindow[] = "ini/screens/sample_popup.xml";
 constexpr float kBackKeyAfter = 1.5f;
 constexpr int kDefaultShowFrames = 3;
@@ -55,6 +59,14 @@ void configureSearchPaths() {
         paths.push_back(r);
     }
     engine::FileSystem::shared().setSearchPaths(paths);
+    game::addSystemFontSearchPath();
+}
+
+// The language is chosen from the player's store (made first), the device (--language) and
+// "lang/lang.xml", so the search paths must be set.
+void startLocalisation() {
+    game::UserData::shared();
+    game::Language::shared();
 }
 
 // The application shell's start-up job loads the game's sprite sheets; until it exists, the sample's
@@ -155,6 +167,7 @@ class InterimApplication : public engine::Application {
 public:
     bool onLaunch() override {
         configureSearchPaths();
+        startLocalisation();
         loadSampleSheets();
         setUpView();
         std::string error;
@@ -192,6 +205,7 @@ int main(int argc, char** argv) {
     if (!g_showFile.empty()) {
         host.setLaunchOverride([&host] {
             configureSearchPaths();
+            startLocalisation();
             loadSampleSheets();
             setUpView();
             std::string error;
