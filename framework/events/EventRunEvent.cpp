@@ -12,6 +12,8 @@ namespace {
 [[maybe_unused]] const bool kSupplied = (Factory::supply("runevent", Factory::defaultCreator<EventRunEvent>()), true);
 
 int nesting = 0;
+// The runs since the outermost one began.
+int cascade = 0;
 
 struct Nested {
     Nested() { ++nesting; }
@@ -33,9 +35,16 @@ void EventRunEvent::execute(NodeExt* owner) {
     engine::Node* target = getTarget(owner);
     auto* ext = dynamic_cast<NodeExt*>(target);
     if (!ext) return;
-    // Data can make an event run itself; the stack would run out long before the data noticed.
+    // Data can make an event run itself: once, and the stack runs out; twice, and the runs double
+    // at every level.
+    if (nesting == 0) cascade = 0;
     if (nesting >= kMaxNesting) {
         log_once("runevent: '%s' nests more than %d runs deep; the run is cut here", eventName.c_str(), kMaxNesting);
+        return;
+    }
+    if (++cascade > kMaxCascade) {
+        log_once("runevent: '%s' is run more than %d times from one event; the rest are cut", eventName.c_str(),
+                 kMaxCascade);
         return;
     }
     const engine::RefPtr<engine::Node> keep(target);

@@ -2,7 +2,8 @@
 // Runs a named event of the target:  <runevent event="blink" target="../icon"/>
 //
 // A target that does not hold the event does nothing. Events that run each other in a circle stop
-// after kMaxNesting nested runs, logged once.
+// after kMaxNesting nested runs, or after kMaxCascade runs in all from one outermost run, logged
+// once.
 
 #include <string>
 
@@ -16,6 +17,7 @@ public:
     EventRunEvent() = default;
 
     static constexpr int kMaxNesting = 64;
+    static constexpr int kMaxCascade = 10000;
 
     void execute(NodeExt* owner) override;
     // "event".

@@ -139,6 +139,11 @@ TEST_F(XmlEventsTest, EachEventKindDoesItsWorkOnItsTarget) {
              LogCapture log;
              run("loop");
              EXPECT_TRUE(log.contains("'loop' nests more than 64 runs deep"));
+             takeJournal();
+             run("fork");
+             EXPECT_TRUE(log.contains("'fork' is run more than 10000 times from one event"));
+             // Each of the block's two runs may start that many in all; without the bound, 2^64.
+             EXPECT_LE(takeJournal().size(), 2u * 10000u + 1u);
          }},
         {"setproperty",
          [&] {
