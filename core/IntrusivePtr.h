@@ -98,6 +98,10 @@ template <class T>
 bool operator==(const IntrusivePtr<T>& a, std::nullptr_t) { return a.get() == nullptr; }
 template <class T, class U>
 bool operator==(const IntrusivePtr<T>& a, const U* b) { return a.get() == b; }
+// An exact match for a plain pointer, so clang does not find the form above and the built-in
+// comparison through operator T*() equally good (std::find over a vector of these).
+template <class T, class U>
+bool operator==(const IntrusivePtr<T>& a, U* b) { return a.get() == b; }
 
 // A run-time cast that keeps the object alive in the result (empty when it is not a T).
 template <class T, class U>
