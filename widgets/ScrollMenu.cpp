@@ -79,7 +79,9 @@ engine::Node* ScrollMenu::pushMenuItem(const std::string& imageN, const std::str
 }
 
 void ScrollMenu::removeItem(engine::Node* node) {
-    auto it = std::find(items_.begin(), items_.end(), node);
+    auto it = std::find_if(items_.begin(), items_.end(), [node](const IntrusivePtr<engine::Node>& item) {
+        return item.get() == node;
+    });
     if (it == items_.end()) return;
     IntrusivePtr<engine::Node> keep = *it;
     items_.erase(it);
