@@ -44,4 +44,15 @@ void EngineTest::TearDown() {
     }
 }
 
+void SceneTest::SetUp() {
+    EngineTest::SetUp();
+    scene = Scene::create();
+    host.run(scene);
+}
+
+void SceneTest::TearDown() {
+    scene = nullptr;
+    EngineTest::TearDown();
+}
+
 }  // namespace engine::testkit

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Scene.h"
+
 #include "engine/testkit/TempDir.h"
 #include "engine/testkit/TestHost.h"
 
@@ -28,6 +31,15 @@ protected:
 
 private:
     int64_t baseline_ = 0;
+};
+
+// EngineTest with a scene already running; the scene is let go before the leak check.
+class SceneTest : public EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    RefPtr<Scene> scene;
 };
 
 }  // namespace engine::testkit

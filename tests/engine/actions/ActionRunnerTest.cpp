@@ -17,17 +17,8 @@ using namespace engine;
 
 namespace {
 
-class ActionRunnerTest : public testkit::EngineTest {
+class ActionRunnerTest : public testkit::SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        host.run(scene);
-    }
-    void TearDown() override {
-        scene = nullptr;
-        EngineTest::TearDown();
-    }
     // A node on stage.
     Node* staged(const std::string& name = "") {
         Node* n = Node::create();
@@ -39,7 +30,6 @@ protected:
         return CallFunc::create([this, text] { log.push_back(text); });
     }
 
-    RefPtr<Scene> scene;
     std::vector<std::string> log;
 };
 

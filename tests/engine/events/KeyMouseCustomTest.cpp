@@ -17,17 +17,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class KeyMouseCustomTest : public testkit::EngineTest {
+class KeyMouseCustomTest : public testkit::SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        host.run(scene);
-    }
-    void TearDown() override {
-        scene = nullptr;
-        EngineTest::TearDown();
-    }
     EventDispatcher& dispatcher() { return Director::shared().dispatcher(); }
 
     // A window-like node with a keyboard listener that logs and, with `consumeBack`, stops the back key.
@@ -43,7 +34,6 @@ protected:
         return n;
     }
 
-    RefPtr<Scene> scene;
     Log log;
 };
 

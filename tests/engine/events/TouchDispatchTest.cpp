@@ -28,17 +28,11 @@ std::string ids(const std::vector<Touch*>& touches) {
     return s;
 }
 
-class TouchDispatchTest : public testkit::EngineTest {
+class TouchDispatchTest : public testkit::SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        host.run(scene);
-    }
     void TearDown() override {
-        scene = nullptr;
         held.clear();
-        EngineTest::TearDown();
+        SceneTest::TearDown();
     }
 
 public:  // the table rows build their scenes with these
@@ -84,7 +78,6 @@ public:  // the table rows build their scenes with these
         return n;
     }
 
-    RefPtr<Scene> scene;
     std::vector<RefPtr<Node>> held;  // nodes no parent lists
     Log log;
 };

@@ -67,17 +67,8 @@ public:
     }
 };
 
-class MenuTest : public testkit::EngineTest {
+class MenuTest : public testkit::SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        host.run(scene);
-    }
-    void TearDown() override {
-        scene = nullptr;
-        EngineTest::TearDown();
-    }
     // A covers x 50..150, B 100..200 (they overlap on 100..150), C is hidden, D disabled; all at y 75..125.
     Menu* fill(Menu* menu) {
         a = LoggingItem::make("A", Vec2(100, 100), &log);
@@ -91,7 +82,6 @@ protected:
         return menu;
     }
 
-    RefPtr<Scene> scene;
     Log log;
     LoggingItem *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
 };

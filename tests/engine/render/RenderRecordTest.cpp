@@ -61,20 +61,10 @@ public:
     }
 };
 
-class RenderRecordTest : public testkit::EngineTest {
+class RenderRecordTest : public testkit::SceneTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        scene = Scene::create();
-        host.run(scene);
-    }
-    void TearDown() override {
-        scene = nullptr;
-        EngineTest::TearDown();
-    }
     Sprite* sprite(const std::string& name) { return named(Sprite::create("particles/spark.png"), name); }
 
-    RefPtr<Scene> scene;
 };
 
 TEST_F(RenderRecordTest, FrameRecordsClipTargetAndLineStructureInTraversalOrder) {

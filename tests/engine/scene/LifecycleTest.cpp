@@ -44,22 +44,17 @@ public:
     bool isRunning() const override { return runningOverride; }
 };
 
-class LifecycleTest : public testkit::EngineTest {
+class LifecycleTest : public testkit::SceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        SceneTest::SetUp();
         g_log = &log;
-        scene = Scene::create();
-        host.run(scene);
-        log.clear();
     }
     void TearDown() override {
-        scene = nullptr;
-        EngineTest::TearDown();
+        SceneTest::TearDown();
         g_log = nullptr;
     }
     std::vector<std::string> log;
-    RefPtr<Scene> scene;
 };
 
 struct Row {
