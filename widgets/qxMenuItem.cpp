@@ -262,9 +262,9 @@ void qxMenuItem::on_click(engine::Object* sender) {
             Callback callback = callback_;
             callback(sender);
         } else {
-            engine::WeakPtr<engine::Object> weakSender(sender);
             runAction(engine::Sequence::create(
-                {engine::DelayTime::create(delayOnActivate_), engine::CallFunc::create([this, weakSender] {
+                {engine::DelayTime::create(delayOnActivate_),
+                 engine::CallFunc::create([this, weakSender = engine::WeakPtr<engine::Object>(sender)] {
                      if (!callback_) return;
                      Callback callback = callback_;
                      callback(weakSender.get());
