@@ -127,8 +127,9 @@ private:
         outer.active = r.isScissorEnabled();
         if (outer.active) {
             outer.rect = r.scissorRect();
-            // Without an overlap the outer scissor stays as it is.
-            if (outer.rect.intersects(area)) r.setScissorRect(outer.rect.intersection(area));
+            // Without an overlap nothing of the content may show: an empty rectangle clips it all.
+            r.setScissorRect(outer.rect.intersects(area) ? outer.rect.intersection(area)
+                                                         : engine::Rect(area.origin, engine::Size::Zero));
         } else {
             r.setScissorRect(area);
             r.setScissorEnabled(true);

@@ -81,8 +81,10 @@ private:
         if (ctl_) ++ctl_->handles;
     }
     void drop() {
-        if (ctl_ && --ctl_->handles == 0 && !ctl_->alive) delete ctl_;
-        ctl_ = nullptr; p_ = nullptr;
+        WeakControl* c = ctl_;
+        ctl_ = nullptr;
+        p_ = nullptr;
+        if (c && --c->handles == 0 && !c->alive) delete c;
     }
     T* p_ = nullptr;
     WeakControl* ctl_ = nullptr;

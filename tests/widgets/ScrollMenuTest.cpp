@@ -350,6 +350,14 @@ TEST_F(ScrollMenuTest, ContentIsClippedToTheWorldRectangleAndDecorationsAreNot) 
     host.step();
     EXPECT_EQ(host.scissorOf(outside), engine::Rect(200, 100, 100, 200));
     EXPECT_EQ(host.scissorOf(after.get()), engine::Rect(0, 0, 300, 300));
+
+    // Moved wholly outside the clipping layout, the content shows nowhere.
+    menu->setPosition(500, 500);
+    host.step();
+    auto clip = host.scissorOf(outside);
+    ASSERT_TRUE(clip.has_value());
+    EXPECT_EQ(clip->size, engine::Size::Zero);
+    EXPECT_EQ(host.scissorOf(after.get()), engine::Rect(0, 0, 300, 300));
 }
 
 TEST_F(ScrollMenuTest, LoadedFromXmlWithItemsByNameAndUnclippedChildren) {
