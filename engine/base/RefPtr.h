@@ -80,12 +80,21 @@ private:
         p_ = o.p_; ctl_ = o.ctl_;
         if (ctl_) ++ctl_->handles;
     }
+// GCC 12 misreads the block's shared count when a handle is copied inside an inlined std::function
+// and reports a use after free that cannot happen: the last handle deletes the block, no other does.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     void drop() {
         WeakControl* c = ctl_;
         ctl_ = nullptr;
         p_ = nullptr;
         if (c && --c->handles == 0 && !c->alive) delete c;
     }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
     T* p_ = nullptr;
     WeakControl* ctl_ = nullptr;
 };
