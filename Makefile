@@ -1,7 +1,7 @@
 # Two set-up commands: `make run` and `make test`. Each installs what is missing first.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
-RUN_ARGS ?= --frames=120 --resources=assets -root assets
+RUN_ARGS ?= --seconds=60 --resources=assets -root assets
 
 .PHONY: deps run build-release test test-tsan tsan-run bench fuzz clean
 

@@ -48,6 +48,10 @@ inline constexpr char kGameTime[] = "gametime";
 inline constexpr char kMaxFuelValue[] = "max_fuel_value";
 inline constexpr char kAwardObtainedForRealDefault[] = "award_was_obtained_for_real_default";
 
+// --- the laboratory and the slots a video opens for one battle ---
+inline constexpr char kLabUnlocked[] = "lab_unlocked";
+inline constexpr char kTowerSlotAds[] = "towerslotads";
+
 // --- tutorial, pause, shop, battle ---
 inline constexpr char kUseTutorial[] = "usetutorial";
 inline constexpr char kUnshowAd[] = "unshowad";

@@ -1,17 +1,25 @@
 // The user model file "user_sd.xml" is read back into metagame records through their common XML
 // forms: fields, prices and owned records built by the type name the file gives. Whatever the file
 // holds, reading must not crash or build a record of the wrong class, and what was read must write
-// and read back to an equal record.
+// and read back to an equal record. The player's model itself, read against the sample game data,
+// either refuses the file (a name the data does not define) or, once initialised, writes a file that
+// reads back to the same model.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Runtime.h"
+#include "player/mg/DataStorage.h"
+#include "player/mg/ModelUser.h"
 #include "player/mg/Notifier.h"
 #include "player/mg/SerializedObject.h"
 #include "player/mg/XmlFields.h"
@@ -60,11 +68,34 @@ struct Probe {
     }
 };
 
+constexpr int64_t kNow = 1'700'000'000;
+
+std::string modelText(const ModelUser& user) {
+    pugi::xml_document doc;
+    user.serialize_xml(doc.append_child("user"));
+    std::ostringstream out;
+    doc.save(out, " ", pugi::format_default | pugi::format_no_declaration);
+    return out.str();
+}
+
+// The model as the controller reads it: a name the data does not define refuses the whole file.
+bool readsAsModel(const pugi::xml_node& element, ModelUser& user) {
+    try {
+        user.deserialize_xml(element);
+    } catch (const std::out_of_range&) {
+        return false;
+    }
+    user.initialize(kNow);
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
     engine::Runtime::start();
+    std::ifstream in(TDG_ASSETS_DIR "/data/data.xml", std::ios::binary);
+    DataStorage::shared()->initialize_xml(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     return 0;
 }
 
@@ -79,5 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     Probe second;
     second.deserialize_xml(written.child("user"));
     if (!(first == second)) std::abort();
+
+    ModelUser model;
+    if (!readsAsModel(doc.document_element(), model)) return 0;
+    const std::string text = modelText(model);
+    pugi::xml_document again;
+    if (!again.load_string(text.c_str())) std::abort();
+    ModelUser reread;
+    if (!readsAsModel(again.document_element(), reread) || modelText(reread) != text) std::abort();
     return 0;
 }

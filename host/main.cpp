@@ -6,9 +6,12 @@
 // There is no application shell yet: the delegate below is interim. It sets the search paths from
 // "-root" and "-game_folder", shows the sample screen on a scene with a stack of windows, pushes the
 // sample window over it and closes that with the back key 1.5 s later, so that `make run` shows what
-// the node framework builds. The application shell replaces it.
+// the node framework builds. It also starts the metagame as the start-up job will (the game data, the
+// controller with the player's model, fuel and the level table), lets the model run and saves it at
+// exit, saying what it read and what it left. The application shell replaces it.
 
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -30,7 +33,12 @@
 #include "framework/NodeTreeText.h"
 #include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
+#include "player/BaseController.h"
+#include "player/LevelParams.h"
+#include "player/ScoreByTime.h"
+#include "player/ScoreCounter.h"
 #include "player/UserData.h"
+#include "player/mg/DataStorage.h"
 
 namespace {
 
@@ -42,6 +50,7 @@ constexpr int kDefaultShowFrames = 3;
 
 std::string g_showFile;
 bool g_dumpTree = false;
+bool g_metagameStarted = false;
 // The shown scene, kept for the tree dump: ending the director releases its scene stack.
 engine::RefPtr<engine::Scene> g_scene;
 
@@ -152,6 +161,43 @@ bool showSampleWithWindow(std::string& error) {
     return true;
 }
 
+// One line on the player's metagame state.
+void printMetagame(const char* what) {
+    game::mg::ModelUser* user = game::BaseController::shared()->getUser();
+    const game::mg::DataMine* mine = nullptr;
+    try {
+        mine = game::mg::DataStorage::shared()->get<game::mg::DataMine>("mine_violet");
+    } catch (const std::exception&) {
+    }
+    const auto& mines = user->system_mine->models;
+    auto model = mine ? mines.find(mine->name) : mines.end();
+    game::ScoreCounter* counter = game::ScoreCounter::shared();
+    std::printf("tdgame: metagame: %s: playing since %lld, clock %lld; mine level %d with %d violet waiting; violet %d, fuel %d/%d; %zu levels\n",
+                what, static_cast<long long>(user->initialized_time), static_cast<long long>(user->current_time),
+                model == mines.end() ? -1 : model->second->level,
+                mine ? user->system_mine->get_collected(user, mine) : 0, counter->getMoney(game::mg::Resource::Violet),
+                counter->getMoney(game::mg::Resource::Fuel), game::ScoreByTime::shared()->getMaxFuel(),
+                game::LevelParams::shared()->getAllLevels().size());
+}
+
+// What the start-up job does: the game data, then the controller with the player's model; fuel and
+// the level table as the later jobs make them.
+void startMetagame() {
+    game::mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
+    game::BaseController* controller = game::BaseController::shared();
+    const bool found = engine::FileSystem::shared().exists(game::BaseController::PATH_TO_USER);
+    controller->loadUser();
+    game::ScoreByTime::shared();
+    game::LevelParams::shared();
+    printMetagame(found ? ("read " + game::BaseController::PATH_TO_USER).c_str() : "a new player");
+}
+
+void saveMetagame() {
+    game::ScoreByTime::shared()->savetime();
+    game::UserData::shared()->save(false);
+    printMetagame(("saved " + game::BaseController::PATH_TO_USER).c_str());
+}
+
 // Ends the director in the last frame, so a preview that loaded exits 0.
 void endAfterFrames(int64_t frames) {
     static int64_t ticks = 0;
@@ -177,6 +223,8 @@ public:
         }
         std::printf("tdgame: showing %s with the window %s (interim delegate; the application shell is not built yet)\n",
                     kSampleScreen, kSampleWindow);
+        startMetagame();
+        g_metagameStarted = true;
         return true;
     }
 };
@@ -219,17 +267,17 @@ int main(int argc, char** argv) {
             return true;
         });
     }
-    if (g_dumpTree) {
-        host.setBeforeExit([] {
-            const engine::Node* scene = g_scene ? g_scene.get() : engine::Director::shared().runningScene();
-            std::fputs(game::nodeTreeText(scene).c_str(), stdout);
-            // Bottom frame first: a running number and the first window of each frame.
-            if (const auto* smart = dynamic_cast<const game::SmartScene*>(scene)) {
-                std::puts("stack:");
-                for (const std::string& line : smart->stackLines()) std::printf("  %s\n", line.c_str());
-            }
-            std::fflush(stdout);
-        });
-    }
+    host.setBeforeExit([] {
+        if (g_metagameStarted) saveMetagame();
+        if (!g_dumpTree) return;
+        const engine::Node* scene = g_scene ? g_scene.get() : engine::Director::shared().runningScene();
+        std::fputs(game::nodeTreeText(scene).c_str(), stdout);
+        // Bottom frame first: a running number and the first window of each frame.
+        if (const auto* smart = dynamic_cast<const game::SmartScene*>(scene)) {
+            std::puts("stack:");
+            for (const std::string& line : smart->stackLines()) std::printf("  %s\n", line.c_str());
+        }
+        std::fflush(stdout);
+    });
     return host.run();
 }

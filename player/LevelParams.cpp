@@ -86,6 +86,7 @@ void LevelParams::loadRealParams() {
 }
 
 void LevelParams::loadLevelParams() {
+    levels.clear();
     const xmlLoader::Document doc = xmlLoader::loadDoc(kLevelsFile, pugi::parse_default | pugi::parse_comments);
     const pugi::xml_node list = doc->document_element();
     if (!list) return;

@@ -41,7 +41,8 @@ public:
 
     // "ini/realgold.xml": the starting gold.
     void loadRealParams();
-    // "ini/levels.xml" and the level files (below "ini/maps/") of the levels it lists.
+    // "ini/levels.xml" and the level files (below "ini/maps/") of the levels it lists, in place of
+    // what the table held.
     void loadLevelParams();
     // Reads the level's file into its entry (made when missing); only the waves, lives, start score
     // and excluded towers change. A missing file leaves them 0 and empty.

@@ -36,7 +36,11 @@ ScoreByTime::ScoreByTime() {
     counter()->observer(Resource::Time).add(objectId(), [this](int t) { changeTime(t); });
 }
 
-ScoreByTime::~ScoreByTime() { savetime(); }
+ScoreByTime::~ScoreByTime() {
+    savetime();
+    counter()->observer(Resource::Time).remove(objectId());
+    engine::Director::shared().scheduler().unschedule(this, kSchedulerKey);
+}
 
 void ScoreByTime::onCreate() {
     const xmlLoader::Document doc = xmlLoader::loadDoc(kFuelFile);

@@ -304,6 +304,10 @@ void UserData::applyCloudUser(const pugi::xml_node& user) {
         return;
     }
     const bool initialised = userModelHost->hasInitializedUser();
+    if (!initialised && userModelHost->holdUser(user)) {
+        engine::logTag("game", "cloud copy: its user model waits until the game data is loaded");
+        return;
+    }
     try {
         if (initialised) userModelHost->loadUser(user, nowSeconds());
         else userModelHost->checkUser(user);

@@ -31,6 +31,13 @@ public:
     // (seconds since 1970). Throws the model's lookup exceptions when the element cannot be read;
     // the current model is then left as it was.
     virtual void loadUser(const pugi::xml_node& element, int64_t now) = 0;
+    // Asked before checkUser while no model has been initialised: a side that cannot check the
+    // element yet (the static data its names refer to is not loaded) keeps it to read later and
+    // answers true; the model file is then left alone.
+    virtual bool holdUser(const pugi::xml_node& element) {
+        (void)element;
+        return false;
+    }
 };
 
 }  // namespace game

@@ -3,6 +3,8 @@
 #include <array>
 
 #include "core/Config.h"
+#include "engine/base/Log.h"
+#include "engine/device/Device.h"
 
 namespace game {
 
@@ -53,6 +55,49 @@ void AdsPlugin::use(Type type, Service service) { services[type].push_back(servi
 
 void AdsPlugin::setStatisticSender(Service service, StatisticSender sender) {
     statisticSenders[service] = std::move(sender);
+}
+
+void AdsPlugin::setVideoNetwork(Service service, VideoNetwork network) { videoNetworks[service] = std::move(network); }
+
+namespace {
+
+bool showsVideos(AdsPlugin::Service service) {
+    return service == AdsPlugin::Service::chartboost || service == AdsPlugin::Service::admob ||
+           service == AdsPlugin::Service::appodeal;
+}
+
+}  // namespace
+
+bool AdsPlugin::isVideoAvailabled() const {
+    auto list = services.find(Type::rewardedVideo);
+    if (list == services.end()) return false;
+    for (Service service : list->second) {
+        if (!showsVideos(service)) continue;
+        auto network = videoNetworks.find(service);
+        if (network != videoNetworks.end() && network->second.isRewardedVideoAvailable &&
+            network->second.isRewardedVideoAvailable())
+            return true;
+    }
+    return false;
+}
+
+void AdsPlugin::showVideo(const std::string& place) {
+    auto list = services.find(Type::rewardedVideo);
+    if (list != services.end()) {
+        for (Service service : list->second) {
+            if (!showsVideos(service)) continue;
+            auto network = videoNetworks.find(service);
+            if (network == videoNetworks.end() || !network->second.isRewardedVideoAvailable ||
+                !network->second.isRewardedVideoAvailable())
+                continue;
+            if (network->second.showRewardedVideo) network->second.showRewardedVideo();
+            return;
+        }
+    }
+    // Every request gets one answer, also without any network.
+    engine::logTag("game", "rewarded video for '%s': no network has one ready", place.c_str());
+    observerVideoResult.pushevent(false);
+    engine::Device::shared().messageBox("Please try again later.", "No ads available");
 }
 
 bool AdsPlugin::isEventAllowed(Service service, const std::string& event) const {

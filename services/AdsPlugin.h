@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Convert.h"
+#include "core/ObServer.h"
 #include "core/Singlton.h"
 #include "framework/ParamCollection.h"
 
@@ -24,6 +25,17 @@ public:
     enum class Service { none = 0, chartboost, flurry, amplitude, firebase, facebook, appodeal, tenjin, admob };
 
     using StatisticSender = std::function<void(const ParamCollection& event)>;
+    // What a network's bridge answers and does for rewarded videos.
+    struct VideoNetwork {
+        std::function<bool()> isRewardedVideoAvailable;
+        std::function<void()> showRewardedVideo;
+    };
+
+    // A rewarded video ended: true when it was watched to the end (the reward is due), false when
+    // not, or at once when none could be shown. Subscribers remove themselves on the first answer.
+    ObServer<AdsPlugin, std::function<void(bool)>> observerVideoResult;
+    // A network reported that an advertisement failed to load.
+    ObServer<AdsPlugin, std::function<void()>> observerAdLoadFailed;
 
     // Reads the whitelist from the setting "statisticEventsWhitelist": items joined by ';', each a
     // service name, ':' and the event names it may receive joined by ','
@@ -36,6 +48,15 @@ public:
 
     // Replaces the sender of a service.
     void setStatisticSender(Service service, StatisticSender sender);
+    // Replaces the rewarded-video bridge of a network (chartboost, admob and appodeal show videos).
+    void setVideoNetwork(Service service, VideoNetwork network);
+
+    // Some network of the rewarded-video list has a video ready.
+    bool isVideoAvailabled() const;
+    // Shows a rewarded video on the first network of the list that has one ready. When none has
+    // (also without a list), the result listeners hear false at once and the player reads "Please
+    // try again later." under "No ads available".
+    void showVideo(const std::string& place);
 
     // The event's name is its "event" entry. Nothing leaves the game when the setting "useStatistic"
     // was off at the first event; the setting is read only then. Never fails towards the caller.
@@ -48,6 +69,7 @@ private:
     std::map<Type, std::vector<Service>> services;
     std::map<Service, std::set<std::string>> statisticWhitelist;
     std::map<Service, StatisticSender> statisticSenders;
+    std::map<Service, VideoNetwork> videoNetworks;
     int useStatistic = -1;  // unread, then 0 or 1
 };
 

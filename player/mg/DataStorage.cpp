@@ -1,5 +1,6 @@
 #include "player/mg/DataStorage.h"
 
+#include "core/LogOnce.h"
 #include "engine/base/Log.h"
 #include "player/mg/Factory.h"
 #include "player/mg/XmlFields.h"
@@ -13,6 +14,19 @@ namespace {
 void reportEntry(const char* section, const std::string& key, const std::exception& error) {
     engine::logAt(engine::LogLevel::Error, "game", "game data: %s entry '%s' cannot be read (%s); left out", section,
                   key.c_str(), error.what());
+}
+
+// A record's name is its key: the references to it are written with the name and resolved by the
+// key, so the two must not differ.
+template <class Record>
+void nameByKey(const char* section, std::map<std::string, Record>& records) {
+    for (auto& [key, record] : records) {
+        if (record.name == key) continue;
+        if (!record.name.empty())
+            log_once("game data: %s entry '%s' names itself '%s'; read as '%s'", section, key.c_str(), record.name.c_str(),
+                     key.c_str());
+        record.name = key;
+    }
 }
 
 }  // namespace
@@ -55,8 +69,11 @@ void DataStorage::deserialize_xml(const pugi::xml_node& node) {
         return [section](const std::string& key, const std::exception& e) { reportEntry(section, key, e); };
     };
     read_records(node, "mines", mines, onError("mines"));
+    nameByKey("mines", mines);
     read_records(node, "bonus_upgrades", bonus_upgrades, onError("bonus_upgrades"));
+    nameByKey("bonus_upgrades", bonus_upgrades);
     read_records(node, "bonus_upgrade_levelses", bonus_upgrade_levelses, onError("bonus_upgrade_levelses"));
+    nameByKey("bonus_upgrade_levelses", bonus_upgrade_levelses);
     read_records(node, "bonus_unlocks", bonus_unlocks, onError("bonus_unlocks"));
 }
 

@@ -35,7 +35,8 @@ public:
 
     // Reads the text of the game data (not its path) into the shared store, replacing what it held.
     // Text that does not parse leaves the store empty; an entry that cannot be read (a path naming a
-    // step the data does not define) is logged and left out. Either way the store counts as loaded.
+    // step the data does not define) is logged and left out, and a record whose name differs from its
+    // key takes the key (logged). Either way the store counts as loaded.
     void initialize_xml(const std::string& text);
     // True once initialize_xml has run: records read before that cannot be checked against the data.
     bool isLoaded() const { return loaded; }

@@ -65,8 +65,8 @@ TEST_F(MetagameDataTest, LaterEntriesWinAndUndefinedNamesAreReported) {
     DataStorage* store = DataStorage::shared();
     store->initialize_xml(R"(<data>
         <mines>
-          <pair key="m"><value name="first"/></pair>
-          <pair key="m"><value name="second"/></pair>
+          <pair key="m"><value name="m" resource="Fuel"/></pair>
+          <pair key="m"><value name="m" resource="Violet"/></pair>
           <pair key="no_value"/>
         </mines>
         <bonus_upgrades><pair key="s"><value name="s"/></pair></bonus_upgrades>
@@ -75,7 +75,7 @@ TEST_F(MetagameDataTest, LaterEntriesWinAndUndefinedNamesAreReported) {
           <pair key="bad"><value name="bad"><levels><data value="s"/><data value="missing"/></levels></value></pair>
         </bonus_upgrade_levelses>
       </data>)");
-    EXPECT_EQ(store->get<DataMine>("m")->name, "second");
+    EXPECT_EQ(store->get<DataMine>("m")->resource, Resource(Resource::Violet));
     EXPECT_EQ(store->mines.size(), 1u);
     // A path naming an undefined step is left out; the rest loads.
     EXPECT_EQ(store->get<DataBonusUpgradeLevels>("good")->levels.size(), 1u);
@@ -83,6 +83,16 @@ TEST_F(MetagameDataTest, LaterEntriesWinAndUndefinedNamesAreReported) {
     EXPECT_TRUE(log.contains("'bad' cannot be read"));
     EXPECT_THROW(store->get<DataBonusUpgradeLevels>("bad"), std::out_of_range);
     EXPECT_THROW(store->get<DataBonusUnlock>("good"), std::out_of_range);
+
+    // A record is known by its key, which its references are written with too.
+    store->initialize_xml(R"(<data><bonus_upgrades><pair key="s"><value name="other"/></pair></bonus_upgrades>
+        <bonus_upgrade_levelses><pair key="p"><value><levels><data value="s"/></levels></value></pair></bonus_upgrade_levelses></data>)");
+    EXPECT_EQ(store->get<DataBonusUpgrade>("s")->name, "s");
+    EXPECT_EQ(store->get<DataBonusUpgradeLevels>("p")->name, "p");
+    EXPECT_TRUE(log.contains("names itself 'other'; read as 's'"));
+    const std::string text = storeText();
+    store->initialize_xml(text);
+    EXPECT_EQ(storeText(), text);
 }
 
 TEST_F(MetagameDataTest, TextThatDoesNotParseLeavesTheStoreEmpty) {

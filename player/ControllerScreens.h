@@ -1,0 +1,76 @@
+#pragma once
+// What the game controller opens but the subsystems above it make: their windows, their scenes and
+// the few of their services it calls. Each subsystem fills its entries while it registers its types
+// (BaseController::screens()). Until an entry is filled, a window opens as an empty LayerExt with
+// that window's node name, and a scene switch, a tutorial event or the tester is logged once and
+// does nothing.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/FinishLevelParams.h"
+#include "core/IntrusivePtr.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "framework/LayerExt.h"
+#include "map/UniversalAward.h"
+#include "player/LevelDescriptor.h"
+#include "player/mg/Resource.h"
+
+namespace game {
+
+struct ControllerScreens {
+    using Window = IntrusivePtr<LayerExt>;
+    using SceneHandle = IntrusivePtr<engine::Scene>;
+
+    // --- shops and collection ---
+    // ShopLayer::create(resource): the shop, named "shop".
+    std::function<Window(mg::Resource)> createShop;
+    // The node is a ShopLayer (the tabbed shop carries the name "shop" too).
+    std::function<bool(engine::Node*)> isShop;
+    // ShopLayer::scrollToItem(name).
+    std::function<void(engine::Node* shop, const std::string& item)> scrollShopToItem;
+    // Laboratory2::create().
+    std::function<Window()> createLaboratory;
+    // TowerShopLayer::create() and TowerShopLayer::selectTower(name).
+    std::function<Window()> createTowerShop;
+    std::function<void(engine::Node* towerShop, const std::string& tower)> selectTower;
+    // AdsTheaterLayer::create(type); may make no window.
+    std::function<Window(const std::string& type)> createTheater;
+    // TowersEquipment::shared()->getEquiped(): the equipped towers, slot 1 first.
+    std::function<std::vector<std::string>()> equippedTowers;
+
+    // --- level map, launch and leagues ---
+    // LaunchLevelLayer2::create(level) and LaunchLevelWithTowers::create(level), named "choose".
+    std::function<Window(const LevelDescriptor&)> createLaunchLevel;
+    std::function<Window(const LevelDescriptor&)> createLaunchLevelWithTowers;
+    // MapLayer::scene().
+    std::function<SceneHandle()> createMapScene;
+
+    // --- battle scene, HUD and results ---
+    // GameScene::create(level): the battle scene, which pays the level's price as it starts.
+    std::function<SceneHandle(const LevelDescriptor&)> createGameScene;
+    // LevelStatisticLayer::create(scene, result, award, cost, finish record); result 0 defeat,
+    // 1 victory, 2 neutral.
+    std::function<Window(engine::Scene* battle, int result, const UniversalAward& award, int cost,
+                         const FinishLevelParams& finish)>
+        createLevelStatistic;
+    // TutorialManager::dispatch(event) with no node.
+    std::function<void(const std::string& event)> dispatchTutorial;
+
+    // --- application shell ---
+    // MainGS::scene(flag).
+    std::function<SceneHandle(bool)> createTitleScene;
+    // LoadLevelScene::create(level); the scene calls BaseController::runSceneLevel once the level is
+    // loaded.
+    std::function<SceneHandle(const LevelDescriptor&)> createLoadLevelScene;
+    // LoadLevelScene::checkContent(loading curtain).
+    std::function<void(engine::Scene* loadScene, engine::Node* curtain)> checkLoadingContent;
+
+    // --- developer tools ---
+    // testing::Tester::shared()->start(path).
+    std::function<void(const std::string& path)> startTester;
+};
+
+}  // namespace game
