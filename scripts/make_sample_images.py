@@ -109,3 +109,13 @@ sheet("tests/fixtures/props/sheets", "icons", (32, 32), [
 ])
 write("tests/fixtures/props/images/panel.png", png(100, 40, [(0, 0, 100, 40, GREY)]))
 write("tests/fixtures/props/images/square.png", png(8, 8, [(0, 0, 8, 8, WHITE)]))
+
+# The slider, draggable item and scroll layer tests: a sheet with a bar and a thumb, the same two as
+# image files of other sizes, and the item that is dragged.
+sheet("tests/fixtures/controls/sheets", "controls", (128, 16), [
+    ("track.png", 0, 0, 100, 10, GREY),
+    ("knob.png", 104, 0, 10, 10, GOLD),
+])
+write("tests/fixtures/controls/images/track.png", png(200, 20, [(0, 0, 200, 20, GREY)]))
+write("tests/fixtures/controls/images/knob.png", png(20, 20, [(0, 0, 20, 20, GOLD)]))
+write("tests/fixtures/controls/images/token.png", png(60, 40, [(0, 0, 60, 40, BLUE)]))
