@@ -1,0 +1,85 @@
+// The sample dialogs in assets/ load cleanly as dialogs in either language, and their buttons answer.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/FontSearchPath.h"
+#include "core/ImageManager.h"
+#include "core/Language.h"
+#include "core/NodePaths.h"
+#include "engine/device/Device.h"
+#include "engine/files/FileSystem.h"
+#include "engine/testkit/EngineTest.h"
+#include "engine/testkit/LogCapture.h"
+#include "framework/SmartScene.h"
+#include "widgets/DialogLayer.h"
+#include "widgets/Text.h"
+#include "widgets/qxMenuItem.h"
+
+namespace game {
+namespace {
+
+class SampleDialogs : public engine::testkit::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::FileSystem::shared().reset();
+        engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
+        engine::FileSystem::shared().setWritableDirectory(writable.path());
+        addSystemFontSearchPath();
+        ImageManager::shared()->load_plist("images/ui.plist", "ui");
+        engine::Device::shared().setLanguage(engine::Language::English);
+        scene = SmartScene::create(static_cast<engine::Layer*>(nullptr));
+        host.run(scene.get());
+    }
+    void TearDown() override {
+        scene = nullptr;
+        ImageManager::shared()->unload_plist("ui");
+        engine::FileSystem::shared().reset();
+        engine::Device::shared().reset();
+        EngineTest::TearDown();
+    }
+
+    IntrusivePtr<SmartScene> scene;
+};
+
+TEST_F(SampleDialogs, LoadInEitherLanguageAndAnswerWithTheirButtons) {
+    struct Row {
+        const char* file;
+        const char* en;
+        const char* de;
+    };
+    const Row rows[] = {
+        {"ini/dialogs/nofuel.xml", "Not enough fuel. Watch a video to fill up?", "Nicht genug Treibstoff. Ein Video ansehen und auftanken?"},
+        {"ini/dialogs/nogold.xml", "Not enough gold. Open the shop?", "Nicht genug Gold. Den Laden öffnen?"},
+        {"ini/dialogs/load_saved_data.xml", "A saved game was found. Load it?", "Ein gespeichertes Spiel wurde gefunden. Laden?"},
+    };
+    for (const Row& row : rows) {
+        for (const char* id : {"en", "de"}) {
+            SCOPED_TRACE(std::string(row.file) + " " + id);
+            Language::shared()->set(id);
+            for (const char* button : {"menu/yes", "menu/no"}) {
+                engine::testkit::LogCapture log;
+                std::vector<bool> answers;
+                IntrusivePtr<DialogLayer> dialog =
+                    DialogLayer::createAndRun(row.file, [&](bool answer) { answers.push_back(answer); });
+                ASSERT_TRUE(dialog);
+                EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+                auto* question = dynamic_cast<Text*>(getNodeByPath(dialog, "question"));
+                ASSERT_TRUE(question);
+                EXPECT_EQ(question->string(), std::string(id) == "de" ? row.de : row.en);
+                auto* item = dynamic_cast<qxMenuItem*>(getNodeByPath(dialog, button));
+                ASSERT_TRUE(item);
+                item->simulateClick();
+                EXPECT_EQ(answers, (std::vector<bool>{std::string(button) == "menu/yes"}));
+                host.advance(0.3f);
+                EXPECT_FALSE(dialog->parent());
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,118 @@
+#include "widgets/DialogLayer.h"
+
+#include "core/ObServer.h"
+#include "engine/base/RefPtr.h"
+#include "engine/device/Device.h"
+#include "engine/scene/Director.h"
+#include "framework/SmartScene.h"
+#include "player/BaseController.h"
+#include "player/UserData.h"
+#include "services/AdsPlugin.h"
+
+namespace game {
+
+namespace {
+
+DialogLayer::Callback onShopDialogAnswer(mg::Resource resource) {
+    return [resource](bool answer) {
+        if (answer) BaseController::shared()->openWindowShop(resource);
+    };
+}
+
+void removeAdsListeners(int32_t id) {
+    AdsPlugin* ads = AdsPlugin::shared();
+    ads->observerAdLoadFailed.remove(id);
+    ads->observerVideoResult.remove(id);
+}
+
+// The listeners outlive the dialog; whichever of the two runs first removes both.
+DialogLayer::Callback onAdsDialogAnswer(const DialogLayer::Callback& callback, int32_t id) {
+    return [callback, id](bool answer) {
+        if (!answer) {
+            if (callback) callback(false);
+            return;
+        }
+        AdsPlugin* ads = AdsPlugin::shared();
+        ads->observerAdLoadFailed.add(id, [id] {
+            removeAdsListeners(id);
+            engine::Device::shared().messageBox("Please try again later.", "No ads available");
+        });
+        ads->observerVideoResult.add(id, [callback, id](bool watched) {
+            removeAdsListeners(id);
+            if (callback) callback(watched);
+        });
+        ads->showVideo(DialogLayer::kAdsPlacement);
+    };
+}
+
+}  // namespace
+
+DialogLayer::~DialogLayer() = default;
+
+IntrusivePtr<DialogLayer> DialogLayer::create(const std::string& path, const Callback& callback) {
+    IntrusivePtr<DialogLayer> dialog = make_intrusive<DialogLayer>();
+    if (!dialog->init(path, callback)) return nullptr;
+    return dialog;
+}
+
+IntrusivePtr<DialogLayer> DialogLayer::createAndRun(const std::string& path, const Callback& callback) {
+    IntrusivePtr<DialogLayer> dialog = create(path, callback);
+    auto* scene = dynamic_cast<SmartScene*>(engine::Director::shared().runningScene());
+    if (dialog && scene) scene->pushLayer(dialog.get(), true, false, false);
+    return dialog;
+}
+
+IntrusivePtr<DialogLayer> DialogLayer::showForShop(const std::string& path, mg::Resource resource) {
+    return createAndRun(path, onShopDialogAnswer(resource));
+}
+
+IntrusivePtr<DialogLayer> DialogLayer::showForAds(const std::string& path, const Callback& callback) {
+    return createAndRun(path, onAdsDialogAnswer(callback, allocateSubscriberId()));
+}
+
+void DialogLayer::installCloudQuestion() {
+    UserData::shared()->setCloudQuestion(
+        [](std::function<void(bool)> answer) { createAndRun(kCloudQuestionFile, std::move(answer)); });
+}
+
+bool DialogLayer::init(const std::string& path, const Callback& callback_) {
+    if (!LayerExt::init() || !LayerBlur::init()) return false;
+    callback = callback_;
+    setDisapparanceOnBackButton(true);
+    NodeExt::load(path);
+    return true;
+}
+
+NodeExt::MenuCallback DialogLayer::get_callback_by_description(const std::string& description) {
+    if (description == "yes" || description == "no") {
+        const bool answer = description == "yes";
+        engine::WeakPtr<DialogLayer> self(this);
+        return [self, answer](engine::Object*) {
+            if (engine::RefPtr<DialogLayer> dialog = self.lock()) dialog->cb_answer(answer);
+        };
+    }
+    return LayerExt::get_callback_by_description(description);
+}
+
+void DialogLayer::cb_answer(bool answer) {
+    engine::RefPtr<DialogLayer> keep(this);
+    if (answered) return;
+    answered = true;
+    if (answer) removeFromParentAndCleanup(true);
+    else disappearance();
+    // A copy: the callback may drop the last other hold on this window.
+    if (Callback call = callback) call(answer);
+}
+
+bool DialogLayer::isBlurActive() { return !isOnStage(); }
+
+void DialogLayer::visitContent(engine::Renderer& renderer, const engine::Affine& transform, uint32_t flags) {
+    LayerExt::visit(renderer, transform, flags);
+}
+
+void DialogLayer::visit(engine::Renderer& renderer, const engine::Affine& transform, uint32_t flags) {
+    if (getIsUseBlur()) visitWithBlur(renderer, transform, flags);
+    else LayerExt::visit(renderer, transform, flags);
+}
+
+}  // namespace game
