@@ -40,6 +40,7 @@ public:
     ~SmartScene() override;
 
     // Always true. The main layer may be null.
+    using engine::Scene::init;
     bool init(engine::Layer* mainLayer);
 
     void onEnter() override;

@@ -42,6 +42,7 @@ public:
     DraggableItem() = default;
     ~DraggableItem() override;
 
+    using engine::ImageMenuItem::init;
     bool init() override;
     void update(float dt) override;
 
@@ -57,6 +58,7 @@ public:
 
     // Nothing when the state does not change. With runEvents the event "enabled" or "disabled" runs
     // when the switch takes effect.
+    using qxMenuItem::setEnabled;
     virtual void setEnabled(bool enabled, bool runEvents);
     bool isEnabled() const override { return enabled_; }
     virtual void setDragEnabled(bool on) { dragEnabled_ = on; }

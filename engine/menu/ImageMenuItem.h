@@ -12,6 +12,7 @@ class ImageMenuItem : public MenuItem {
 public:
     static ImageMenuItem* create(Node* normal, Node* selected = nullptr, Node* disabled = nullptr,
                                  Callback callback = nullptr);
+    using MenuItem::init;
     virtual bool init(Node* normal, Node* selected, Node* disabled, Callback callback);
 
     Node* normalImage() const { return normal_.get(); }

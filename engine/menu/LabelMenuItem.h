@@ -15,6 +15,7 @@ class LabelMenuItem : public MenuItem {
 public:
     static LabelMenuItem* create(Label* label, Callback callback = nullptr);
     // False (logged) for a null label or one that already has a parent.
+    using MenuItem::init;
     bool init(Label* label, Callback callback);
 
     Label* label() const { return label_.get(); }
