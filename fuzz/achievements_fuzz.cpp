@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 #include "player/Achievements.h"
 
 namespace {
@@ -25,8 +26,7 @@ std::string& goalsPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     char rootTempl[] = "/tmp/fuzz_achievements_XXXXXX";
     const std::string root = mkdtemp(rootTempl);
     char writableTempl[] = "/tmp/fuzz_achievements_store_XXXXXX";

@@ -17,17 +17,15 @@
 #include "engine/text/Label.h"
 #include "framework/ActionLanguage.h"
 #include "framework/Macros.h"
+#include "fuzz/FuzzSupport.h"
 
 #ifndef TDG_ASSETS_DIR
 #error "TDG_ASSETS_DIR must name the sample assets"
 #endif
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
-    engine::View* view = engine::View::createWindowed("fuzz", 1024, 768);
-    view->setDesignResolution(1024, 768);
-    engine::Director::shared().setView(view);
+    fuzz::startEngine();
+    fuzz::addView();
     engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
     engine::FileSystem::shared().setMissingFileNotice(false);
     return 0;

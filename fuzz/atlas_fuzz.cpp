@@ -8,10 +8,11 @@
 #include "engine/base/Log.h"
 #include "engine/files/Plist.h"
 #include "engine/sprites/AtlasPlist.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Bad frames log a line each; a silent sink keeps the fuzzer fast.
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
+    fuzz::silenceLog();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 #include "player/BonusItemsStorage.h"
 #include "player/UserData.h"
 
@@ -26,8 +27,7 @@ std::string& itemsPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     char rootTempl[] = "/tmp/fuzz_bonus_items_XXXXXX";
     const std::string root = mkdtemp(rootTempl);
     char writableTempl[] = "/tmp/fuzz_bonus_items_store_XXXXXX";

@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 #include "player/UserData.h"
 #include "player/UserModelHost.h"
 
@@ -54,8 +55,7 @@ bool loadsAgain(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     char templ[] = "/tmp/fuzz_cloud_XXXXXX";
     engine::FileSystem::shared().setWritableDirectory(mkdtemp(templ));
     engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);

@@ -14,6 +14,7 @@
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Runtime.h"
 #include "framework/Macros.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ std::string& root() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     char templ[] = "/tmp/fuzz_config_XXXXXX";
     root() = mkdtemp(templ);
     std::string ini = root() + "/ini";

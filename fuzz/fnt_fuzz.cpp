@@ -7,10 +7,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/text/BitmapFont.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Malformed lines log one by one; a silent sink keeps the fuzzer fast and its output readable.
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
+    fuzz::silenceLog();
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 #include "player/ScoreByTime.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
@@ -39,8 +40,7 @@ void checkFuel(int before, int maxFuel) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     char templ[] = "/tmp/fuzz_fuel_XXXXXX";
     const std::string root = mkdtemp(templ);
     engine::FileSystem::shared().createDirectory(root + "/ini");

@@ -8,6 +8,7 @@
 
 #include "core/JsonHelper.h"
 #include "engine/base/Log.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void walk(const Json::Value& v, int depth) {
 extern "C" const char* __asan_default_options() { return "malloc_context_size=0"; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
+    fuzz::silenceLog();
     return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/device/Device.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ void writeFile(const std::string& name, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     char templ[] = "/tmp/fuzz_lang_XXXXXX";
     root() = mkdtemp(templ);
     mkdir((root() + "/lang").c_str(), 0755);

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 #include "player/LevelParams.h"
 
 namespace {
@@ -24,8 +25,7 @@ std::string& levelsPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     char templ[] = "/tmp/fuzz_levels_XXXXXX";
     const std::string root = mkdtemp(templ);
     auto& fs = engine::FileSystem::shared();

@@ -12,6 +12,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 #include "player/mg/DataStorage.h"
 
 namespace {
@@ -27,8 +28,7 @@ std::string storeText() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     return 0;
 }
 

@@ -10,10 +10,10 @@
 #include "engine/base/Types.h"
 #include "engine/scene/Runtime.h"
 #include "framework/XmlLoader.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     return 0;
 }
 

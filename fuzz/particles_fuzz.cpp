@@ -14,12 +14,12 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 
 using namespace engine;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Log::setSink([](LogLevel, const std::string&, const std::string&) {});
-    Runtime::start();
+    fuzz::startEngine();
     Director::shared().renderer().setLevel(Renderer::Level::Full);
     return 0;
 }

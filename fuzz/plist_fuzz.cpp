@@ -7,10 +7,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/Plist.h"
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Malformed input logs a line per run; a silent sink keeps the fuzzer fast and its output readable.
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
+    fuzz::silenceLog();
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "core/JsonConvert.h"
 #include "core/RapidJsonNode.h"
 #include "engine/base/Log.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void walk(const game::RapidJsonNode& node, int depth, int& budget) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
+    fuzz::silenceLog();
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 #include "player/ScoreCounter.h"
 
 namespace {
@@ -23,8 +24,7 @@ std::string& scoresPath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     char templ[] = "/tmp/fuzz_scores_XXXXXX";
     const std::string root = mkdtemp(templ);
     engine::FileSystem::shared().createDirectory(root + "/ini");

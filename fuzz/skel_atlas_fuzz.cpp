@@ -10,12 +10,12 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Runtime.h"
 #include "engine/skel/Atlas.h"
+#include "fuzz/FuzzSupport.h"
 
 using namespace engine;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    Log::setSink([](LogLevel, const std::string&, const std::string&) {});
-    Runtime::start();
+    fuzz::startEngine();
     return 0;
 }
 

@@ -13,13 +13,12 @@
 #include "engine/scene/Runtime.h"
 #include "engine/skel/SkeletonData.h"
 #include "engine/skel/SkeletonNode.h"
+#include "fuzz/FuzzSupport.h"
 
 using namespace engine;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Malformed input logs a line per run; a silent sink keeps the fuzzer fast and its output readable.
-    Log::setSink([](LogLevel, const std::string&, const std::string&) {});
-    Runtime::start();
+    fuzz::startEngine();
     Director::shared().renderer().setLevel(Renderer::Level::Full);
     return 0;
 }

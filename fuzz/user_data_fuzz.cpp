@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ std::string& storePath() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     char templ[] = "/tmp/fuzz_user_data_XXXXXX";
     const std::string dir = mkdtemp(templ);
     engine::FileSystem::shared().setWritableDirectory(dir);

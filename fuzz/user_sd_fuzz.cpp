@@ -18,6 +18,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Runtime.h"
+#include "fuzz/FuzzSupport.h"
 #include "player/mg/DataStorage.h"
 #include "player/mg/ModelUser.h"
 #include "player/mg/Notifier.h"
@@ -92,8 +93,7 @@ bool readsAsModel(const pugi::xml_node& element, ModelUser& user) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
-    engine::Runtime::start();
+    fuzz::startEngine();
     std::ifstream in(TDG_ASSETS_DIR "/data/data.xml", std::ios::binary);
     DataStorage::shared()->initialize_xml(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     return 0;

@@ -1,0 +1,31 @@
+#pragma once
+// Set-up shared by the fuzz targets.
+
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/View.h"
+
+namespace fuzz {
+
+// Malformed input logs a line per run; a silent sink keeps the fuzzer fast and its output readable.
+inline void silenceLog() {
+    engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
+}
+
+// A silent log and a started engine, for loaders that use the engine's services.
+inline void startEngine() {
+    silenceLog();
+    engine::Runtime::start();
+}
+
+// A 1024x768 view, for loaders that lay out nodes against the design size.
+inline void addView() {
+    engine::View* view = engine::View::createWindowed("fuzz", 1024, 768);
+    view->setDesignResolution(1024, 768);
+    engine::Director::shared().setView(view);
+}
+
+}  // namespace fuzz
