@@ -1,6 +1,7 @@
 #include "framework/Factory.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/LogOnce.h"
 #include "engine/nodes/ClippingNode.h"
@@ -23,6 +24,18 @@ namespace {
 std::map<std::string, Factory::Creator>& supplies() {
     static auto* s = new std::map<std::string, Factory::Creator>;
     return *s;
+}
+
+// Game names offered by higher folders, in offering order.
+std::vector<std::pair<std::string, Factory::Creator>>& gameTypes() {
+    static auto* s = new std::vector<std::pair<std::string, Factory::Creator>>;
+    return *s;
+}
+
+// Set once the registry exists: a later offer books at once.
+bool& registryMade() {
+    static bool made = false;
+    return made;
 }
 
 // A framework name whose class comes from a higher folder: resolved at each build, so the order of
@@ -78,6 +91,8 @@ Factory::Factory() {
         else if (name == "menu" || name == "menuext") book<MenuExt>(name);
         else book<engine::Object>(name, supplied(name));
     }
+    for (const auto& [name, creator] : gameTypes()) book<engine::Object>(name, creator);
+    registryMade() = true;
 }
 
 IntrusivePtr<engine::Object> Factory::build(const std::string& name) const {
@@ -93,6 +108,19 @@ void Factory::supply(const std::string& frameworkName, Creator creator) {
         return;
     }
     supplies().emplace(frameworkName, std::move(creator));
+}
+
+void Factory::supplyGameType(const std::string& name, Creator creator) {
+    const auto& names = frameworkNames();
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+        log_once("factory: '%s' is a framework type name; supply it instead", name.c_str());
+        return;
+    }
+    if (registryMade()) {
+        shared()->book<engine::Object>(name, std::move(creator));
+        return;
+    }
+    gameTypes().emplace_back(name, std::move(creator));
 }
 
 }  // namespace game

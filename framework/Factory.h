@@ -6,7 +6,8 @@
 // later bookings (the application's own types) cannot replace a framework name. Some framework names
 // stand for classes of higher folders (widgets, the consent window); those folders supply their
 // creators with Factory::supply during static initialisation. A framework name whose class is not
-// part of the build yet builds nothing and logs once.
+// part of the build yet builds nothing and logs once. The names of the game's own widgets are offered
+// the same way with Factory::supplyGameType and booked after the framework's.
 
 #include <functional>
 #include <map>
@@ -54,6 +55,12 @@ public:
     // Supplies the creator of a framework name whose class lives above this folder. The first supply
     // of a name wins; a name outside the framework table is ignored with a log line.
     static void supply(const std::string& frameworkName, Creator creator);
+
+    // Books a name of the game's own (outside the framework table) for a class of a higher folder,
+    // during static initialisation, so that every program linking the class can load it by name. The
+    // constructor books these after the framework names, so a framework name can never be replaced;
+    // one given here is refused with a log line (supply it instead). The first offer of a name wins.
+    static void supplyGameType(const std::string& name, Creator creator);
 
 private:
     std::map<std::string, Creator> creators_;

@@ -59,6 +59,22 @@ void AdsPlugin::setStatisticSender(Service service, StatisticSender sender) {
 
 void AdsPlugin::setVideoNetwork(Service service, VideoNetwork network) { videoNetworks[service] = std::move(network); }
 
+void AdsPlugin::setInterstitialNetwork(Service service, InterstitialNetwork network) {
+    interstitialNetworks[service] = std::move(network);
+}
+
+bool AdsPlugin::isInterstitialAvailabled() const {
+    auto list = services.find(Type::interstitial);
+    if (list == services.end()) return false;
+    for (Service service : list->second) {
+        auto network = interstitialNetworks.find(service);
+        if (network != interstitialNetworks.end() && network->second.isInterstitialAvailable &&
+            network->second.isInterstitialAvailable())
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 bool showsVideos(AdsPlugin::Service service) {

@@ -30,6 +30,10 @@ public:
         std::function<bool()> isRewardedVideoAvailable;
         std::function<void()> showRewardedVideo;
     };
+    // What a network's bridge answers for interstitials.
+    struct InterstitialNetwork {
+        std::function<bool()> isInterstitialAvailable;
+    };
 
     // A rewarded video ended: true when it was watched to the end (the reward is due), false when
     // not, or at once when none could be shown. Subscribers remove themselves on the first answer.
@@ -50,9 +54,13 @@ public:
     void setStatisticSender(Service service, StatisticSender sender);
     // Replaces the rewarded-video bridge of a network (chartboost, admob and appodeal show videos).
     void setVideoNetwork(Service service, VideoNetwork network);
+    // Replaces the interstitial bridge of a network.
+    void setInterstitialNetwork(Service service, InterstitialNetwork network);
 
     // Some network of the rewarded-video list has a video ready.
     bool isVideoAvailabled() const;
+    // Some network of the interstitial list has an interstitial ready.
+    bool isInterstitialAvailabled() const;
     // Shows a rewarded video on the first network of the list that has one ready. When none has
     // (also without a list), the result listeners hear false at once and the player reads "Please
     // try again later." under "No ads available".
@@ -70,6 +78,7 @@ private:
     std::map<Service, std::set<std::string>> statisticWhitelist;
     std::map<Service, StatisticSender> statisticSenders;
     std::map<Service, VideoNetwork> videoNetworks;
+    std::map<Service, InterstitialNetwork> interstitialNetworks;
     int useStatistic = -1;  // unread, then 0 or 1
 };
 
