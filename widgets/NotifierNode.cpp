@@ -86,7 +86,7 @@ bool NotifierNode::loadXmlEntity(const std::string& tag, pugi::xml_node& xml) {
         if (element.type() != pugi::node_element) continue;
         const std::string name = element.name();
         if (notifications.count(name)) continue;
-        Notification& rule = notifications.emplace(name, Notification(this, name)).first->second;
+        Notification& rule = notifications.emplace(name, Notification(name)).first->second;
         std::function<bool()> combined = buildPair(element, name);
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;

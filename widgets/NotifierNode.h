@@ -57,10 +57,11 @@ public:
     using Getter = std::function<ParameterValue()>;
     using Condition = std::function<bool(const ParameterValue&)>;
 
-    // One rule. It lives in its node's table and goes with it.
+    // One rule. It lives in its node's table and goes with it; the tests that read the node's other
+    // rules hold the node itself.
     class Notification {
     public:
-        Notification(NotifierNode* owner, std::string name) : owner(owner), name(std::move(name)) {}
+        explicit Notification(std::string name) : name(std::move(name)) {}
 
         // The rule's combined test; false for a rule without one.
         bool check() const;
@@ -76,7 +77,6 @@ public:
     private:
         friend class NotifierNode;
 
-        NotifierNode* owner;
         std::string name;
         std::function<bool()> combinedCheck;
         // Set while the check runs: rules that read each other's checks in a circle read 0 where the
