@@ -11,6 +11,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Object.h"
+#include "engine/files/FileSystem.h"
 #include "engine/device/Device.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
@@ -216,6 +217,8 @@ int Host::run() {
     Runtime::start(ro);
 
     Director& director = Director::shared();
+    if (!o.resources.empty()) FileSystem::shared().setResourceRoot(o.resources);
+    if (!o.writable.empty()) FileSystem::shared().setWritableDirectory(o.writable);
     if (!(o.frame == Size::Zero)) View::setForcedFrameSize(o.frame);
     if (!(o.display == Size::Zero)) View::setDisplaySize(o.display);
     director.renderer().setLevel(o.recordDraws ? Renderer::Level::Full : Renderer::Level::Off);
