@@ -95,6 +95,7 @@ public:
     // An empty name plays nothing. Macros in the name are expanded when it plays.
     void setSound(const std::string& name) override;
     void setScaleEffect(bool on) override { scaleEffect_ = on; }
+    bool getScaleEffect() const { return scaleEffect_; }
     virtual float getDelayOnActivate() const { return delayOnActivate_; }
     virtual void setDelayOnActivate(float seconds) { delayOnActivate_ = seconds; }
 
