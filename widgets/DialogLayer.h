@@ -46,6 +46,8 @@ public:
     static void installCloudQuestion();
 
     // The window's init, the blur's listeners, the back key, then the file.
+    using LayerExt::init;
+    using LayerBlur::init;
     bool init(const std::string& path, const Callback& callback);
 
     // "yes" and "no" (exactly) answer; everything else as for any window.

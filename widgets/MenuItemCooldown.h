@@ -36,6 +36,7 @@ public:
     // the back image (init fails when no bar can be made of it); cancel: the overlay, hidden at
     // first. Image names as ImageManager takes them; callback may be empty.
     using engine::ImageMenuItem::init;
+    using NodeExt::init;
     bool init(const std::string& back, const std::string& forward, float duration, const Callback& callback,
               const std::string& cancel);
 
