@@ -20,31 +20,23 @@
 #include "framework/Macros.h"
 #include "framework/NodeExt.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/RecordEvent.h"
 
 namespace game {
 namespace {
 
 using engine::testkit::LogCapture;
 
-std::vector<std::string>& journal() {
-    static std::vector<std::string> lines;
-    return lines;
-}
+using testing_support::journal;
 
-// "record" writes its mark and the name of its target (or "-" when there is none) to the journal.
-class RecordEvent : public EventBase {
+// "record" here writes its mark and the name of its target (or "-" when there is none) to the journal.
+class RecordTargetEvent : public testing_support::RecordEvent {
 public:
-    TDG_CREATE_FUNC(RecordEvent)
-    void setParam(const std::string& name, const std::string& value) override {
-        if (name == "mark") mark = value;
-        else EventBase::setParam(name, value);
-    }
-    std::string getParam(const std::string& name) override { return name == "mark" ? mark : std::string(); }
+    TDG_CREATE_FUNC(RecordTargetEvent)
     void execute(NodeExt* owner) override {
         engine::Node* target = getTarget(owner);
         journal().push_back(mark + "@" + (target ? target->name() : std::string("-")));
     }
-    std::string mark;
 };
 
 // "detach" takes its target out of the tree, releasing it when the parent held the last reference.
@@ -64,8 +56,7 @@ class NodeExtTest : public engine::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        journal().clear();
-        Factory::shared()->book<RecordEvent>("record");
+        testing_support::bookRecordEvent<RecordTargetEvent>();
         Factory::shared()->book<DetachEvent>("detach");
         // Each test installs its own; the build's own come back at the end.
         savedReader_ = xmlLoader::setActionReader(nullptr);

@@ -13,30 +13,14 @@
 #include "core/IntrusivePtr.h"
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/EngineTest.h"
-#include "framework/EventBase.h"
-#include "framework/Factory.h"
 #include "framework/LayerExt.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/RecordEvent.h"
 
 namespace game::testing_windows {
 
-inline std::vector<std::string>& journal() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-// <record mark="..."/> writes its mark to the journal.
-class RecordEvent : public EventBase {
-public:
-    TDG_CREATE_FUNC(RecordEvent)
-    void setParam(const std::string& name, const std::string& value) override {
-        if (name == "mark") mark = value;
-        else EventBase::setParam(name, value);
-    }
-    std::string getParam(const std::string&) override { return std::string(); }
-    void execute(NodeExt*) override { journal().push_back(mark); }
-    std::string mark;
-};
+using testing_support::journal;
+using testing_support::RecordEvent;
 
 // Notes "<name> enter" and "<name> exit" for every notification, whatever the window's state.
 class ProbeWindow : public LayerExt {
@@ -57,8 +41,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::FileSystem::shared().setSearchPaths({"windows"});
-        journal().clear();
-        Factory::shared()->book<RecordEvent>("record");
+        testing_support::bookRecordEvent();
     }
 
     // A probe window whose "appearance" and "on_exit" events write "<name> appearance" and

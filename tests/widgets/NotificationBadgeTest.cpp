@@ -12,13 +12,13 @@
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
-#include "framework/EventBase.h"
 #include "framework/Factory.h"
 #include "framework/XmlLoader.h"
 #include "player/BaseController.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "player/mg/DataStorage.h"
+#include "tests/support/RecordEvent.h"
 #include "widgets/NotificationIcon.h"
 #include "widgets/NotificationSources.h"
 #include "widgets/Notifier.h"
@@ -26,23 +26,7 @@
 namespace game {
 namespace {
 
-std::vector<std::string>& journal() {
-    static std::vector<std::string> j;
-    return j;
-}
-
-// "record" writes its mark to the journal.
-class RecordEvent : public EventBase {
-public:
-    TDG_CREATE_FUNC(RecordEvent)
-    void setParam(const std::string& name, const std::string& value) override {
-        if (name == "mark") mark = value;
-        else EventBase::setParam(name, value);
-    }
-    std::string getParam(const std::string& name) override { return name == "mark" ? mark : std::string(); }
-    void execute(NodeExt*) override { journal().push_back(mark); }
-    std::string mark;
-};
+using testing_support::journal;
 
 // What the tower table and the league controller answer here.
 struct StandIns {
@@ -60,8 +44,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         engine::FileSystem::shared().setSearchPaths({"notifications"});
-        journal().clear();
-        Factory::shared()->book<RecordEvent>("record");
+        testing_support::bookRecordEvent();
         NotificationSources& s = NotificationSources::current();
         s.fetchTowers = [this](std::vector<std::string>& names) {
             ++standIns.towerTableReads;

@@ -13,37 +13,20 @@
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
-#include "framework/EventBase.h"
-#include "framework/Factory.h"
 #include "framework/XmlLoader.h"
 #include "player/ABTestHook.h"
 #include "player/LevelDescriptor.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "services/AdsPlugin.h"
+#include "tests/support/RecordEvent.h"
 #include "widgets/NotificationSources.h"
 #include "widgets/NotifierNode.h"
 
 namespace game {
 namespace {
 
-std::vector<std::string>& journal() {
-    static std::vector<std::string> j;
-    return j;
-}
-
-// "record" writes its mark to the journal.
-class RecordEvent : public EventBase {
-public:
-    TDG_CREATE_FUNC(RecordEvent)
-    void setParam(const std::string& name, const std::string& value) override {
-        if (name == "mark") mark = value;
-        else EventBase::setParam(name, value);
-    }
-    std::string getParam(const std::string& name) override { return name == "mark" ? mark : std::string(); }
-    void execute(NodeExt*) override { journal().push_back(mark); }
-    std::string mark;
-};
+using testing_support::journal;
 
 // The A/B test service's values here: "skin" is "red".
 class StandInABTest : public ABTestHook {
@@ -57,8 +40,7 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         engine::FileSystem::shared().setSearchPaths({"notifications"});
-        journal().clear();
-        Factory::shared()->book<RecordEvent>("record");
+        testing_support::bookRecordEvent();
         ABTestHook::install(&abtest);
         AdsPlugin* ads = AdsPlugin::shared();
         ads->use(AdsPlugin::Type::rewardedVideo, AdsPlugin::Service::admob);

@@ -10,9 +10,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
-#include "framework/EventBase.h"
-#include "framework/Factory.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/RecordEvent.h"
 #include "widgets/SpineCache.h"
 #include "widgets/SpineNode.h"
 
@@ -22,30 +21,13 @@ namespace {
 constexpr char kSkeleton[] = "widgets/knight.json";
 constexpr char kAtlas[] = "widgets/knight.atlas";
 
-std::vector<std::string>& journal() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-// "record" writes its mark to the journal.
-class RecordEvent : public EventBase {
-public:
-    TDG_CREATE_FUNC(RecordEvent)
-    void setParam(const std::string& name, const std::string& value) override {
-        if (name == "mark") mark = value;
-        else EventBase::setParam(name, value);
-    }
-    std::string getParam(const std::string& name) override { return name == "mark" ? mark : std::string(); }
-    void execute(NodeExt*) override { journal().push_back(mark); }
-    std::string mark;
-};
+using testing_support::journal;
 
 class SpineNodeTest : public engine::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        journal().clear();
-        Factory::shared()->book<RecordEvent>("record");
+        testing_support::bookRecordEvent();
         scene_ = engine::Scene::create();
         host.run(scene_);
     }
