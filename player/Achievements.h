@@ -39,6 +39,9 @@ public:
     // Called once per goal, with its name, when its progress first reaches its target.
     void setObtainedCallback(ObtainedCallback callback) { obtained = std::move(callback); }
 
+    // Nothing moves with time: progress changes only through process().
+    void update(float) {}
+
 protected:
     friend class Singlton<Achievements>;
     Achievements() = default;
@@ -48,5 +51,8 @@ private:
     std::map<std::string, Info> goals;
     ObtainedCallback obtained;
 };
+
+// The platform's own achievement list has nothing to clear on this build.
+inline void steam_clearAchievements() {}
 
 }  // namespace game
