@@ -15,15 +15,16 @@
 #include "engine/testkit/LogCapture.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
-#include "framework/EventBase.h"
-#include "framework/Factory.h"
 #include "framework/XmlLoader.h"
 #include "player/BaseController.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "player/WindowUpgradeBonuses.h"
 #include "player/mg/SystemBonusUpgrade.h"
+#include "widgets/Text.h"
 #include "widgets/qxMenuItem.h"
+#include "tests/support/RecordEvent.h"
+#include "tests/support/SampleAssetsTest.h"
 #include "ControllerTestSupport.h"
 
 namespace game {
@@ -33,26 +34,17 @@ using engine::testkit::LogCapture;
 using mg::Resource;
 using Lines = std::vector<std::string>;
 
-Lines& slotEvents() {
-    static Lines j;
-    return j;
-}
+Lines& slotEvents() { return testing_support::journal(); }
 
 // "record" writes "row/slot mark" for the slot it runs on.
-class RecordEvent : public EventBase {
+class SlotRecordEvent : public testing_support::RecordEvent {
 public:
-    TDG_CREATE_FUNC(RecordEvent)
-    void setParam(const std::string& name, const std::string& value) override {
-        if (name == "mark") mark = value;
-        else EventBase::setParam(name, value);
-    }
-    std::string getParam(const std::string& name) override { return name == "mark" ? mark : std::string(); }
+    TDG_CREATE_FUNC(SlotRecordEvent)
     void execute(NodeExt* owner) override {
         engine::Node* slot = owner->as_node_pointer();
         engine::Node* row = slot->parent() ? slot->parent()->parent() : nullptr;
         slotEvents().push_back((row ? row->name() : std::string("?")) + "/" + slot->name() + " " + mark);
     }
-    std::string mark;
 };
 
 class WindowUpgradeBonusesTest : public testing_support::ControllerTest {
@@ -60,8 +52,7 @@ protected:
     void SetUp() override {
         ControllerTest::SetUp();
         engine::FileSystem::shared().setSearchPaths({"bonus_window"});
-        slotEvents().clear();
-        Factory::shared()->book<RecordEvent>("record");
+        testing_support::bookRecordEvent<SlotRecordEvent>();
         // The texts of the fixture's pack; the game makes the instance at start-up.
         Language::shared();
         started();
@@ -310,6 +301,52 @@ TEST_F(WindowUpgradeBonusesTest, UnlockingSavesAndAShortageChangesNothing) {
     EXPECT_TRUE(saved());
     EXPECT_TRUE(getNodeByPath(medic, "levels")->isVisible());
     EXPECT_FALSE(getNodeByPath(medic, "unlock")->isVisible());
+}
+
+
+// The sample window over the sample data and texts.
+class SampleBonusWindowTest : public testing_support::BasicSampleTextsTest<testing_support::ControllerTest> {
+protected:
+    void SetUp() override {
+        BasicSampleTextsTest::SetUp();
+        Language::shared();
+        started();
+    }
+};
+
+TEST_F(SampleBonusWindowTest, TheSampleWindowShowsTheSampleItems) {
+    ScoreCounter::shared()->setMoney(Resource::Violet, 100, false);
+    IntrusivePtr<WindowUpgradeBonuses> window = xmlLoader::load_node<WindowUpgradeBonuses>("ini/windows/bonus_upgrades.xml");
+    ASSERT_TRUE(window);
+    auto* scroll = findNodeWithName<engine::ui::ScrollView>(window.get(), "scroll");
+    ASSERT_TRUE(scroll);
+    // Four items: a container of 4 x 208, rows from its top, and something to scroll.
+    EXPECT_EQ(scroll->innerContainerSize().height, 832);
+    const char* items[] = {"bonusitem_dynamite", "bonusitem_ice", "bonusitem_laser", "bonusitem_medic"};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_FLOAT_EQ(findNodeWithName(scroll, items[r])->position().y, 832 - 96 - 200 * r) << items[r];
+    EXPECT_TRUE(scroll->isTouchEnabled());
+
+    engine::Node* medic = findNodeWithName(scroll, "bonusitem_medic");
+    EXPECT_TRUE(getNodeByPath(medic, "unlock")->isVisible());
+    EXPECT_FALSE(getNodeByPath(medic, "levels")->isVisible());
+    auto textAt = [](engine::Node* root, const std::string& path) {
+        auto* label = dynamic_cast<engine::ui::Text*>(getNodeByPath(root, path));
+        return label ? label->string() : std::string("<no ui text>");
+    };
+    EXPECT_EQ(textAt(medic, "unlock/price_layout/value"), "60");
+    EXPECT_EQ(textAt(findNodeWithName(scroll, "bonusitem_dynamite"), "levels/2/price_layout/value"), "45");
+
+    // The first step of dynamite adds 10 % damage.
+    NodeExt::MenuCallback select = window->get_callback_by_description("name:show_info,bonus:bonusitem_dynamite,level:1");
+    ASSERT_TRUE(select);
+    select(nullptr);
+    engine::Node* upgrade = findNodeWithName(window.get(), "upgrade");
+    EXPECT_TRUE(upgrade->isVisible());
+    EXPECT_EQ(textAt(upgrade, "normal/price_layout/value"), "20");
+    auto* desc = dynamic_cast<Text*>(findNodeWithName(window.get(), "bonus_desc"));
+    ASSERT_TRUE(desc);
+    EXPECT_EQ(desc->string(), "Damage +10.00%");
 }
 
 }  // namespace
