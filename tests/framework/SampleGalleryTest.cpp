@@ -7,35 +7,21 @@
 
 #include "core/ImageManager.h"
 #include "core/NodePaths.h"
-#include "engine/files/FileSystem.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/ProgressTimer.h"
-#include "engine/text/Label.h"
-#include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "engine/text/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextField.h"
 #include "framework/NodeTreeText.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/SampleAssetsTest.h"
 
 namespace game {
 namespace {
 
-class SampleGallery : public engine::testkit::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileSystem::shared().reset();
-        engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
-        ImageManager::shared()->load_plist("images/ui.plist", "ui");
-    }
-    void TearDown() override {
-        ImageManager::shared()->unload_plist("ui");
-        engine::FileSystem::shared().reset();
-        EngineTest::TearDown();
-    }
-};
+using SampleGallery = testing_support::SampleAssetsTest;
 
 TEST_F(SampleGallery, AttributesReachTheEngineKindsAndTheDumpShowsThem) {
     engine::testkit::LogCapture log;

@@ -4,33 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ImageManager.h"
 #include "core/NodePaths.h"
-#include "engine/files/FileSystem.h"
-#include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/NodeExt.h"
 #include "framework/NodeTreeText.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/SampleAssetsTest.h"
 
 namespace game {
 namespace {
 
-class SampleScreen : public engine::testkit::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileSystem::shared().reset();
-        engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
-        // The sheet the gallery's frames come from, as the host loads it.
-        ImageManager::shared()->load_plist("images/ui.plist", "ui");
-    }
-    void TearDown() override {
-        ImageManager::shared()->unload_plist("ui");
-        engine::FileSystem::shared().reset();
-        EngineTest::TearDown();
-    }
-};
+using SampleScreen = testing_support::SampleAssetsTest;
 
 TEST_F(SampleScreen, LoadsWithTemplatesMacrosParamsAndAPathReference) {
     engine::testkit::LogCapture log;

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ImageManager.h"
-#include "engine/files/FileSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/SampleAssetsTest.h"
 #include "widgets/DraggableItem.h"
 #include "widgets/Layout.h"
 #include "widgets/ScrollLayer.h"
@@ -19,20 +17,7 @@ namespace {
 
 using engine::Vec2;
 
-class SampleControls : public engine::testkit::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileSystem::shared().reset();
-        engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
-        ImageManager::shared()->load_plist("images/ui.plist", "ui");
-    }
-    void TearDown() override {
-        ImageManager::shared()->unload_plist("ui");
-        engine::FileSystem::shared().reset();
-        EngineTest::TearDown();
-    }
-};
+using SampleControls = testing_support::SampleAssetsTest;
 
 TEST_F(SampleControls, EveryControlWorks) {
     engine::testkit::LogCapture log;

@@ -5,15 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FontSearchPath.h"
-#include "core/ImageManager.h"
 #include "core/Language.h"
 #include "core/NodePaths.h"
-#include "engine/device/Device.h"
-#include "engine/files/FileSystem.h"
-#include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/SmartScene.h"
+#include "tests/support/SampleAssetsTest.h"
 #include "widgets/DialogLayer.h"
 #include "widgets/Text.h"
 #include "widgets/qxMenuItem.h"
@@ -21,25 +17,16 @@
 namespace game {
 namespace {
 
-class SampleDialogs : public engine::testkit::EngineTest {
+class SampleDialogs : public testing_support::SampleTextsTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileSystem::shared().reset();
-        engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
-        engine::FileSystem::shared().setWritableDirectory(writable.path());
-        addSystemFontSearchPath();
-        ImageManager::shared()->load_plist("images/ui.plist", "ui");
-        engine::Device::shared().setLanguage(engine::Language::English);
+        testing_support::SampleTextsTest::SetUp();
         scene = SmartScene::create(static_cast<engine::Layer*>(nullptr));
         host.run(scene.get());
     }
     void TearDown() override {
         scene = nullptr;
-        ImageManager::shared()->unload_plist("ui");
-        engine::FileSystem::shared().reset();
-        engine::Device::shared().reset();
-        EngineTest::TearDown();
+        testing_support::SampleTextsTest::TearDown();
     }
 
     IntrusivePtr<SmartScene> scene;

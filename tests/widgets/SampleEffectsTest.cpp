@@ -6,32 +6,19 @@
 #include <gtest/gtest.h>
 
 #include "core/NodePaths.h"
-#include "engine/files/FileSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/NodeExt.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/SampleAssetsTest.h"
 #include "widgets/ParticlesNode.h"
-#include "widgets/SpineCache.h"
 #include "widgets/SpineNode.h"
 
 namespace game {
 namespace {
 
-class SampleEffects : public engine::testkit::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileSystem::shared().reset();
-        engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
-    }
-    void TearDown() override {
-        SpineCache::shared()->cleanup();
-        engine::FileSystem::shared().reset();
-        EngineTest::TearDown();
-    }
-};
+// The skeleton cache the knight fills is emptied at the end.
+using SampleEffects = testing_support::SampleAssetsTest;
 
 TEST_F(SampleEffects, LoadsTheKnightTheSparksAndTheActions) {
     engine::testkit::LogCapture log;

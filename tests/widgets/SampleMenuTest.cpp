@@ -4,16 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FontSearchPath.h"
-#include "core/ImageManager.h"
 #include "core/Language.h"
 #include "core/NodePaths.h"
-#include "engine/device/Device.h"
-#include "engine/files/FileSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/SampleAssetsTest.h"
 #include "widgets/Button.h"
 #include "widgets/ScrollMenu.h"
 #include "widgets/Text.h"
@@ -22,24 +18,8 @@
 namespace game {
 namespace {
 
-class SampleMenu : public engine::testkit::EngineTest {
+class SampleMenu : public testing_support::SampleTextsTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::FileSystem::shared().reset();
-        engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
-        engine::FileSystem::shared().setWritableDirectory(writable.path());
-        addSystemFontSearchPath();
-        ImageManager::shared()->load_plist("images/ui.plist", "ui");
-        engine::Device::shared().setLanguage(engine::Language::English);
-    }
-    void TearDown() override {
-        ImageManager::shared()->unload_plist("ui");
-        engine::FileSystem::shared().reset();
-        engine::Device::shared().reset();
-        EngineTest::TearDown();
-    }
-
     static std::string text(engine::Node* root, const std::string& path) {
         auto* label = dynamic_cast<Text*>(getNodeByPath(root, path));
         return label ? label->string() : "<no label at " + path + ">";

@@ -5,40 +5,25 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FontSearchPath.h"
-#include "core/ImageManager.h"
 #include "core/Language.h"
 #include "core/NodePaths.h"
-#include "engine/device/Device.h"
 #include "engine/files/FileSystem.h"
-#include "engine/testkit/EngineTest.h"
 #include "framework/XmlLoader.h"
 #include "player/BaseController.h"
 #include "player/ScoreCounter.h"
 #include "player/mg/DataStorage.h"
+#include "tests/support/SampleAssetsTest.h"
 #include "widgets/NotificationIcon.h"
 #include "widgets/NotifierNode.h"
 
 namespace game {
 namespace {
 
-class SampleNotices : public engine::testkit::SceneTest {
+class SampleNotices : public testing_support::SampleTextsSceneTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        engine::FileSystem::shared().reset();
-        engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
-        engine::FileSystem::shared().setWritableDirectory(writable.path());
-        addSystemFontSearchPath();
-        ImageManager::shared()->load_plist("images/ui.plist", "ui");
-        engine::Device::shared().setLanguage(engine::Language::English);
+        testing_support::SampleTextsSceneTest::SetUp();
         Language::shared()->set("en");
-    }
-    void TearDown() override {
-        ImageManager::shared()->unload_plist("ui");
-        engine::FileSystem::shared().reset();
-        engine::Device::shared().reset();
-        SceneTest::TearDown();
     }
     static bool visible(engine::Node* root, const std::string& path) {
         engine::Node* node = getNodeByPath(root, path);

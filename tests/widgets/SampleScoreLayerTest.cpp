@@ -6,45 +6,32 @@
 #include <gtest/gtest.h>
 
 #include "core/Config.h"
-#include "core/FontSearchPath.h"
-#include "core/ImageManager.h"
 #include "core/Language.h"
 #include "core/NodePaths.h"
-#include "engine/device/Device.h"
-#include "engine/files/FileSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 #include "player/ScoreByTime.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
+#include "tests/support/SampleAssetsTest.h"
 #include "widgets/ScoreLayer.h"
 #include "widgets/Text.h"
 
 namespace game {
 namespace {
 
-class SampleScoreLayer : public engine::testkit::EngineTest {
+class SampleScoreLayer : public testing_support::SampleTextsTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        testing_support::SampleTextsTest::SetUp();
         // The process-wide counter and fuel timer outlive the test.
         checkLeaks = false;
-        engine::FileSystem::shared().reset();
-        engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
-        engine::FileSystem::shared().setWritableDirectory(writable.path());
-        addSystemFontSearchPath();
-        ImageManager::shared()->load_plist("images/ui.plist", "ui");
-        engine::Device::shared().setLanguage(engine::Language::English);
         scene = engine::Scene::create();
         host.run(scene.get());
     }
     void TearDown() override {
         scene = nullptr;
-        ImageManager::shared()->unload_plist("ui");
-        engine::FileSystem::shared().reset();
-        engine::Device::shared().reset();
-        EngineTest::TearDown();
+        testing_support::SampleTextsTest::TearDown();
     }
 
     static std::string text(engine::Node* root, const std::string& path) {
