@@ -278,6 +278,43 @@ TEST_F(ActionTableTest, EasingCurvesAtFiveSamplePoints) {
     }
 }
 
+TEST_F(ActionTableTest, ColourAndOpacityReadANaNTimeAsZero) {
+    // An easing rate from data can be NaN, and so is every eased time it gives inside (0, 1); a time
+    // can also come in as NaN directly. The channels then read 0 instead of converting NaN to a byte.
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct NanRow {
+        const char* name;
+        std::function<Action*()> make;
+        bool eased;  // stepped a quarter into the easing; otherwise updated at a NaN time
+        Probe probe;
+        Values want;
+    };
+    const NanRow rows[] = {
+        {"FadeTo eased at a NaN rate", [] { return EaseIn::create(FadeTo::create(1, 100), kNaN); }, true, opacity,
+         {0}},
+        {"FadeIn eased at a NaN rate", [] { return EaseOut::create(FadeIn::create(1), kNaN); }, true, opacity, {0}},
+        {"TintTo eased at a NaN rate", [] { return EaseInOut::create(TintTo::create(1, 10, 20, 30), kNaN); }, true,
+         color, {0, 0, 0}},
+        {"TintBy eased at a NaN rate", [] { return EaseIn::create(TintBy::create(1, 10, 0, -10), kNaN); }, true,
+         color, {0, 0, 0}},
+        {"FadeOut at a NaN time", [] { return FadeOut::create(1); }, false, opacity, {0}},
+        {"TintTo at a NaN time", [] { return TintTo::create(1, 10, 20, 30); }, false, color, {0, 0, 0}},
+    };
+    for (const NanRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        RefPtr<Node> node = Node::create();
+        node->setOpacity(200);
+        node->setColor(Color3B(200, 200, 200));
+        RefPtr<Action> a = row.make();
+        ASSERT_TRUE(a);
+        a->start(node);
+        if (row.eased) a->step(0.25f);
+        else static_cast<FiniteAction*>(a.get())->update(kNaN);
+        expectValues(row.probe(node), row.want, "after the NaN");
+        a->stop();
+    }
+}
+
 TEST_F(ActionTableTest, CompositesAndEasingsRefuseMissingOrEndlessInnerActions) {
     testkit::LogCapture capture;
     RefPtr<Action> endless = RepeatForever::create(DelayTime::create(1));
