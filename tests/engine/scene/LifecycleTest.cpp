@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/testkit/EngineTest.h"
+#include "engine/testkit/LogCapture.h"
 
 using namespace engine;
 
@@ -226,9 +227,22 @@ TEST_F(LifecycleTest, MisuseIsLoggedAndIgnored) {
     Probe* p = Probe::make("p");
     scene->addChild(p);
     RefPtr<Node> other = Node::create();
-    other->addChild(p);  // already has a parent
+    {
+        testkit::LogCapture capture;
+        other->addChild(p);  // already has a parent
+        EXPECT_EQ(capture.count("addChild: node already has a parent"), 1);
+    }
     EXPECT_EQ(p->parent(), scene.get());
     EXPECT_EQ(other->childCount(), 0u);
+    EXPECT_EQ(scene->children(), (std::vector<Node*>{p}));
+
+    testkit::LogCapture capture;
+    other->addChild(other.get());
+    other->addChild(nullptr);
+    EXPECT_TRUE(capture.contains("addChild: a node cannot be its own child"));
+    EXPECT_TRUE(capture.contains("addChild: null child"));
+    EXPECT_EQ(other->childCount(), 0u);
+    EXPECT_EQ(other->parent(), nullptr);
 }
 
 TEST_F(LifecycleTest, ChildOrderIsArrivalOrderAndDrawOrderFollowsZ) {
