@@ -24,6 +24,7 @@
 #include "services/AdsPlugin.h"
 #include "widgets/DialogLayer.h"
 #include "widgets/Text.h"
+#include "tests/support/SampleAssetsTest.h"
 #include "widgets/qxMenuItem.h"
 #include "ControllerTestSupport.h"
 
@@ -343,26 +344,16 @@ TEST_F(WindowMineTest, AWindowGoneBeforeItsVideoAnswersHearsNothing) {
 
 // --- the sample window and dialog ---
 
-class SampleMineWindow : public testing_support::ControllerTest {
+class SampleMineWindow : public testing_support::BasicSampleTextsTest<testing_support::ControllerTest> {
 protected:
     void SetUp() override {
-        ControllerTest::SetUp();
-        auto& fs = engine::FileSystem::shared();
-        fs.reset();
-        fs.setResourceRoot(TDG_ASSETS_DIR);
-        fs.setWritableDirectory(writable.path());
-        addSystemFontSearchPath();
-        ImageManager::shared()->load_plist("images/ui.plist", "ui");
-        engine::Device::shared().setLanguage(engine::Language::English);
+        BasicSampleTextsTest::SetUp();
         controller = started();
         scene = runScene("map");
     }
     void TearDown() override {
         scene = nullptr;
-        ImageManager::shared()->unload_plist("ui");
-        engine::FileSystem::shared().reset();
-        engine::Device::shared().reset();
-        ControllerTest::TearDown();
+        BasicSampleTextsTest::TearDown();
     }
 
     BaseController* controller = nullptr;
