@@ -33,6 +33,7 @@
 #include "framework/NodeTreeText.h"
 #include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
+#include "host/SoundDurations.h"
 #include "player/BaseController.h"
 #include "player/LevelParams.h"
 #include "player/ScoreByTime.h"
@@ -69,6 +70,7 @@ void configureSearchPaths() {
     }
     engine::FileSystem::shared().setSearchPaths(paths);
     game::addSystemFontSearchPath();
+    tdghost::loadSoundDurations();
 }
 
 // The language is chosen from the player's store (made first), the device (--language) and
