@@ -246,6 +246,28 @@ const Probe scrollView = [](engine::Node* n) {
            "," + std::to_string(v->scrollBarOpacity()) + " " + boolToStr(v->isScrollBarAutoHideEnabled());
 };
 
+// Sizes and child positions of a laid-out node.
+const Probe laidOut = [](engine::Node* n) {
+    std::string text = sizeToStr(n->contentSize());
+    for (engine::Node* child : n->children()) text += " " + pointToStr(child->position());
+    return text;
+};
+// Makes the fresh layout one of the type and size over a 30x10 and a 40x20 widget (centre
+// anchors), with a plain node after them where asked.
+std::function<void(engine::Node*)> stack(engine::ui::Layout::Type type, engine::Size size, bool plainNodeLast = false) {
+    return [=](engine::Node* n) {
+        auto* layout = is<engine::ui::Layout>(n);
+        layout->setLayoutType(type);
+        layout->setContentSize(size);
+        for (const engine::Size& s : {engine::Size(30, 10), engine::Size(40, 20)}) {
+            engine::ui::Widget* widget = engine::ui::Widget::create();
+            widget->setContentSize(s);
+            layout->addChild(widget);
+        }
+        if (plainNodeLast) layout->addChild(engine::Node::create());
+    };
+}
+
 struct Row {
     const char* property;
     Kind kind;
@@ -477,6 +499,22 @@ std::vector<Row> rows() {
              return intToStr(static_cast<int>(is<engine::ui::ScrollView>(n)->innerContainer()->layoutType()));
          },
          "2"},
+        // A horizontal row runs from x 0 with every top at the layout's top; "auto_size" then takes
+        // the last widget's right edge as the width. A vertical stack hangs from the top edge (here
+        // at 0), and "auto_size" takes minus the last widget's bottom as the height.
+        {"do_layout", K::Layout, "now", laidOut, "100.00x50.00 15.00x45.00 50.00x40.00",
+         stack(engine::ui::Layout::Type::Horizontal, engine::Size(100, 50))},
+        {"do_layout", K::Layout, "auto_size", laidOut, "70.00x50.00 15.00x45.00 50.00x40.00",
+         stack(engine::ui::Layout::Type::Horizontal, engine::Size(100, 50))},
+        {"do_layout", K::Layout, "now", laidOut, "100.00x0.00 0.00x-5.00 0.00x-20.00",
+         stack(engine::ui::Layout::Type::Vertical, engine::Size(100, 0))},
+        {"do_layout", K::Layout, "auto_size", laidOut, "100.00x30.00 0.00x-5.00 0.00x-20.00",
+         stack(engine::ui::Layout::Type::Vertical, engine::Size(100, 0))},
+        // No fit after a last child that is not a widget, nor for a layout that does not stack.
+        {"do_layout", K::Layout, "auto_size", laidOut, "100.00x0.00 0.00x-5.00 0.00x-20.00 0.00x0.00",
+         stack(engine::ui::Layout::Type::Vertical, engine::Size(100, 0), true)},
+        {"do_layout", K::Layout, "auto_size", laidOut, "100.00x50.00 0.00x0.00 0.00x0.00",
+         stack(engine::ui::Layout::Type::Absolute, engine::Size(100, 50))},
         {"direction", K::ScrollView, "both", scrollView, "3" + kViewDefaults.substr(1)},
         {"direction", K::ScrollView, "x", scrollView, "2" + kViewDefaults.substr(1)},
         {"direction", K::ScrollView, "", scrollView, kViewDefaults},
@@ -552,6 +590,15 @@ TEST_F(PropertyTableTest, EachPropertySetsItsStateByNameAndById) {
             node->stopAllActions();
         }
     }
+}
+
+TEST_F(PropertyTableTest, AShaderProgramThatCannotBeMadeIsLoggedAndTheNodeKeepsItsOwn) {
+    engine::testkit::LogCapture log;
+    engine::RefPtr<engine::Node> node(engine::Sprite::create());
+    xmlLoader::setProperty(node.get(), std::string("shaderprogram"), "grayscale");
+    xmlLoader::setProperty(node.get(), std::string("shaderprogram"), "shaders/none");
+    EXPECT_EQ(log.count("cannot create GL shader program by name or path: [shaders/none]"), 1);
+    EXPECT_EQ(shader(node.get()), engine::ShaderLibrary::kGrayscaleName);
 }
 
 // --- what the table does not take ---
