@@ -37,6 +37,15 @@ inline constexpr char kMusicDefeat[] = "##music_defeat##";
 
 extern const std::string STD_STRING_EMPTY;
 
+// --- texts and names shared with the user-data names ---
+inline constexpr char kTapForClose[] = "Tap for close";
+inline constexpr char kTitleScene[] = "TitleScene";
+
+namespace analytics {
+// The entry of an analytics event's parameter collection that names the event.
+inline constexpr char paramEventName[] = "event";
+}  // namespace analytics
+
 // --- sound effects: kPathSound + file name + kSoundsEXT ---
 extern const std::string kSoundGameTowerBuy;
 extern const std::string kSoundGameTowerUpgrade;

@@ -3,14 +3,13 @@
 #include <array>
 
 #include "core/Config.h"
+#include "core/Constants.h"
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
 
 namespace game {
 
 namespace {
-
-constexpr char kParamEventName[] = "event";
 
 constexpr std::array<const char*, 9> kServiceNames = {
     "none", "chartboost", "flurry", "amplitude", "firebase", "facebook", "appodeal", "tenjin", "admob",
@@ -126,7 +125,7 @@ void AdsPlugin::sendStatistic_(const ParamCollection& params) {
     if (!useStatistic) return;
     auto list = services.find(Type::statistic);
     if (list == services.end()) return;
-    const std::string event = params.get(kParamEventName);
+    const std::string event = params.get(analytics::paramEventName);
     // A sender may link or unlink services; walk a copy of the list.
     const std::vector<Service> linked = list->second;
     for (Service service : linked) {
