@@ -68,6 +68,23 @@ TEST_F(AdsPluginTest, NamesOfServicesAndTypes) {
     EXPECT_EQ(toStr<AdsPlugin::Type>(static_cast<AdsPlugin::Type>(7)), "unknown");
 }
 
+TEST_F(AdsPluginTest, AnInterstitialIsReadyWhenANetworkOfItsListHasOne) {
+    AdsPlugin* ads = AdsPlugin::shared();
+    ads->setInterstitialNetwork(Service::chartboost, {[] { return true; }});
+    EXPECT_FALSE(ads->isInterstitialAvailabled()) << "no interstitial list";
+
+    bool admobReady = false;
+    ads->setInterstitialNetwork(Service::admob, {[&admobReady] { return admobReady; }});
+    ads->setInterstitialNetwork(Service::appodeal, {nullptr});
+    ads->use(AdsPlugin::Type::rewardedVideo, Service::chartboost);  // ready, but listed for videos only
+    ads->use(AdsPlugin::Type::interstitial, Service::appodeal);     // a bridge that cannot answer
+    ads->use(AdsPlugin::Type::interstitial, Service::tenjin);       // no bridge
+    ads->use(AdsPlugin::Type::interstitial, Service::admob);
+    EXPECT_FALSE(ads->isInterstitialAvailabled());
+    admobReady = true;
+    EXPECT_TRUE(ads->isInterstitialAvailabled());
+}
+
 // The facade's role: the store that the sign-in report writes to.
 struct Facade : UserDataBase {
     Facade() { _instance = this; }
