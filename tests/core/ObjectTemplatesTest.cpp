@@ -1,7 +1,10 @@
 // Singletons, observer lists and the holding pointer.
 
+#include <atomic>
 #include <functional>
+#include <latch>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -33,6 +36,30 @@ TEST(Singlton, SharedFromInsideTheHookReturnsTheInstanceWithoutRerunningIt) {
     EXPECT_EQ(a, b);
     EXPECT_EQ(a->seenInsideHook, a);
     EXPECT_EQ(a->hookRuns, 1);
+}
+
+struct Counted : Singlton<Counted> {
+    static inline std::atomic<int> constructed{0};
+    std::atomic<int> hookRuns{0};
+    Counted() { ++constructed; }
+    void onCreate() override { ++hookRuns; }
+};
+
+TEST(SingltonThreads, ThreadsAskingAtOnceShareOneInstanceMadeAndStartedOnce) {
+    constexpr int kThreads = 8;
+    std::vector<Counted*> seen(kThreads, nullptr);
+    std::latch start(kThreads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i)
+        threads.emplace_back([&seen, &start, i] {
+            start.arrive_and_wait();
+            seen[i] = Counted::shared();
+        });
+    for (std::thread& t : threads) t.join();
+    ASSERT_NE(seen.front(), nullptr);
+    for (Counted* instance : seen) EXPECT_EQ(instance, seen.front());
+    EXPECT_EQ(Counted::constructed.load(), 1);
+    EXPECT_EQ(seen.front()->hookRuns.load(), 1);
 }
 
 // --- ObServer: the deferral contract as scripted raises ---
