@@ -73,7 +73,7 @@ int loadSoundDurations(const std::string& file) {
         return 0;
     }
     const int given = applySoundDurations(files.readText(file), file);
-    engine::logTag(kTag, "sound durations: %d sounds from %s", given, file.c_str());
+    engine::logTag(kTag, "sound durations: %d given from %s", given, file.c_str());
     return given;
 }
 
