@@ -1,0 +1,39 @@
+#pragma once
+// The tutorial manager: the one place every part of the game reports its tutorial moments to by
+// name. It knows the property names of tutorial windows (booked with the loader at construction);
+// no tutorials are loaded, so every event is ignored.
+
+#include <string>
+
+#include "core/Singlton.h"
+#include "framework/ParamCollection.h"
+
+namespace game {
+
+class TutorialManager : public Singlton<TutorialManager> {
+public:
+    // The properties of a tutorial window, with their loader ids.
+    enum Property {
+        kAutoPos = 110,
+        kParent = 111,
+        kAsBlockingLayer = 112,
+        kCloseByTap = 113,
+        kNextTutorial = 114,
+        kShopGift = 115,
+        kSetLevelsScore = 116,
+        kSelectHero = 117,
+        kResetHeroSkills = 118,
+        kHeroMinLevel = 119,
+        kCountTapForClose = 120,
+    };
+
+    // Handles a game event by name; true when a tutorial opened or closed. With no tutorial loaded,
+    // nothing opens or closes (logged at debug level). The parameters are not read.
+    bool dispatch(const std::string& event, const ParamCollection* params = nullptr);
+
+protected:
+    friend class Singlton<TutorialManager>;
+    TutorialManager();
+};
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#include "map/ControllerLeague.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "core/JsonHelper.h"
+#include "core/LogOnce.h"
+#include "engine/base/Clock.h"
+#include "engine/files/FileSystem.h"
+#include "player/LevelDescriptor.h"
+#include "player/UserData.h"
+#include "widgets/NotificationSources.h"
+
+namespace game {
+
+namespace {
+
+constexpr char kConfigFile[] = "ini/league.json";
+constexpr char kStartTime[] = "league_starttime";
+constexpr char kViewed[] = "league_viewed";
+constexpr char kPlayerPrefix[] = "league_pl_";
+// The league opens after the sixth level of the normal mode.
+constexpr uint64_t kOpeningLevel = 5;
+
+int64_t storedSeconds(const char* key) {
+    const std::string stored = UserData::shared()->get_string(key);
+    return stored.empty() ? 0 : std::strtoll(stored.c_str(), nullptr, 10);
+}
+
+int64_t nowSeconds() { return static_cast<int64_t>(engine::Clock::current().wallSeconds()); }
+
+[[maybe_unused]] const bool kRegistered = [] {
+    NotificationSources& sources = NotificationSources::current();
+    sources.isLeagueAvailable = [] { return ControllerLeague::isAvailabled(); };
+    sources.leagueState = [] { return ControllerLeague::shared()->getState(); };
+    sources.isCurrentLeagueViewed = [] { return ControllerLeague::shared()->isViewedCurrentLeague(); };
+    return true;
+}();
+
+}  // namespace
+
+void ControllerLeague::onCreate() {
+    if (!engine::FileSystem::shared().exists(kConfigFile)) {
+        log_once("league: %s is missing; the league has no description", kConfigFile);
+        configuration = Json::Value();
+        return;
+    }
+    configuration = JsonHelper::load(kConfigFile);
+}
+
+bool ControllerLeague::isAvailabled() {
+    return UserData::shared()->level_getComplete(LevelDescriptor(kOpeningLevel, GameMode::normal));
+}
+
+int ControllerLeague::getState() const {
+    const int64_t start = storedSeconds(kStartTime);
+    if (start == 0) return 0;
+    if (nowSeconds() - start > kDuration) return 2;
+    if (!standings.empty() && standings.front().id == 1) return 2;
+    return 1;
+}
+
+bool ControllerLeague::isViewedCurrentLeague() const { return storedSeconds(kStartTime) < storedSeconds(kViewed); }
+
+void ControllerLeague::loadPlayers() {
+    standings.clear();
+    if (storedSeconds(kStartTime) == 0) return;
+    UserData* data = UserData::shared();
+    for (int id = 1; id <= kPlayersCount; ++id) {
+        LeaguePlayer player;
+        player.id = id;
+        player.time = data->get<int>(kPlayerPrefix + std::to_string(id) + "_time", 0);
+        standings.push_back(player);
+    }
+    sort();
+}
+
+void ControllerLeague::sort() {
+    std::stable_sort(standings.begin(), standings.end(),
+                     [](const LeaguePlayer& a, const LeaguePlayer& b) { return a.time > b.time; });
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// The offline league: an eight-hour competition whose start, standings and last viewing are kept in
+// the user data ("league_starttime", "league_pl_" + id + "_time", "league_viewed"; times in
+// seconds). It holds the league description "ini/league.json" and the standings as last loaded, and
+// answers the notification badges. Engine thread only.
+
+#include <cstdint>
+#include <vector>
+
+#include <json/value.h>
+
+#include "core/Singlton.h"
+
+namespace game {
+
+class ControllerLeague : public Singlton<ControllerLeague> {
+public:
+    // One row of the standings; id 1 is the player, 2 to 10 the generated opponents.
+    struct LeaguePlayer {
+        int id = 0;
+        int time = 0;
+    };
+
+    static constexpr int64_t kDuration = 28800;
+    static constexpr int kPlayersCount = 10;
+
+    // Reads the league description; a missing file leaves a null value (logged once).
+    void onCreate() override;
+
+    // True once the sixth level of the normal mode is complete.
+    static bool isAvailabled();
+    // 0 before any league; 2 when the league started more than kDuration seconds ago or when the
+    // player leads the loaded standings; 1 otherwise, also while no standings are loaded.
+    int getState() const;
+    // The league started before the player last opened the league screen.
+    bool isViewedCurrentLeague() const;
+
+    // The ten rows of a stored league, highest time first (a tie keeps the lower id first); nothing
+    // without a stored league.
+    void loadPlayers();
+    void sort();
+    const std::vector<LeaguePlayer>& players() const { return standings; }
+    const Json::Value& config() const { return configuration; }
+
+protected:
+    friend class Singlton<ControllerLeague>;
+    ControllerLeague() = default;
+
+private:
+    Json::Value configuration;
+    std::vector<LeaguePlayer> standings;
+};
+
+}  // namespace game
