@@ -72,6 +72,13 @@ public:
     void reset() { drop(); }
 
 private:
+// GCC 12 misreads the block's shared count when a handle is copied inside an inlined std::function
+// and reports a use after free in the copy or the drop that cannot happen: the last handle deletes
+// the block, no other does.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     void assign(T* p) {
         p_ = p;
         if (p) { ctl_ = static_cast<const Object*>(p)->weakControl(); ++ctl_->handles; }
@@ -80,12 +87,6 @@ private:
         p_ = o.p_; ctl_ = o.ctl_;
         if (ctl_) ++ctl_->handles;
     }
-// GCC 12 misreads the block's shared count when a handle is copied inside an inlined std::function
-// and reports a use after free that cannot happen: the last handle deletes the block, no other does.
-#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuse-after-free"
-#endif
     void drop() {
         WeakControl* c = ctl_;
         ctl_ = nullptr;
