@@ -298,9 +298,21 @@ void UserData::onRecieveCloudData() {
     ScoreCounter::shared()->initScore();
 }
 
+void UserData::setUserModelHost(UserModelHost* host) {
+    userModelHost = host;
+    if (!host || !pendingCloudUser.first_child()) return;
+    pugi::xml_document pending;
+    pending.append_copy(pendingCloudUser.first_child());
+    pendingCloudUser.reset();
+    applyCloudUser(pending.first_child());
+}
+
 void UserData::applyCloudUser(const pugi::xml_node& user) {
     if (!userModelHost) {
-        engine::logAt(engine::LogLevel::Error, "game", "cloud copy: no metagame model can read its user model yet; not applied");
+        // Kept until a model host exists; a later copy replaces it.
+        pendingCloudUser.reset();
+        pendingCloudUser.append_copy(user);
+        engine::logTag("game", "cloud copy: its user model waits until the metagame model exists");
         return;
     }
     const bool initialised = userModelHost->hasInitializedUser();

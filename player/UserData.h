@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
 #include "core/ObServer.h"
 #include "core/UserDataBase.h"
 #include "player/LevelDescriptor.h"
@@ -39,8 +41,9 @@ public:
 
     // --- the metagame model's side and the cloud question ---
 
-    // Not owned; it must outlive its use, or be replaced by null first.
-    void setUserModelHost(UserModelHost* host) { userModelHost = host; }
+    // Not owned; it must outlive its use, or be replaced by null first. A cloud copy's user model
+    // that arrived while there was no host is handed to the new host now.
+    void setUserModelHost(UserModelHost* host);
     void setCloudQuestion(CloudQuestion question) { cloudQuestion = std::move(question); }
 
     // --- saving ---
@@ -136,6 +139,8 @@ private:
     bool bonusIndexLoaded = false;
     std::map<std::string, int> bonusIndexByName;
     UserModelHost* userModelHost = nullptr;
+    // The "user" element of a cloud copy that arrived before any host could read it.
+    pugi::xml_document pendingCloudUser;
     CloudQuestion cloudQuestion;
 };
 

@@ -301,6 +301,25 @@ TEST_F(UserDataTest, TheCloudDocumentHoldsTheModelThenEveryKey) {
     EXPECT_TRUE(bare.child("user_data"));
 }
 
+TEST_F(UserDataTest, ACopysModelThatArrivesBeforeAnyModelHostWaitsForTheFirstOne) {
+    data->setUserModelHost(nullptr);
+    data->level_setCountPassed(3);
+    auto copyAt = [](int level) {
+        return "<user initialized=\"true\"><mine name=\"mine_violet\" level=\"" + std::to_string(level) +
+               "\"/></user><user_data><level_passed value=\"9\"/></user_data>";
+    };
+    PlayServises::CloudUserData::userDataLoad(copyAt(2));
+    PlayServises::CloudUserData::userDataLoad(copyAt(4));  // the later copy replaces the waiting one
+    EXPECT_EQ(data->level_getCompleteCount(), 9) << "the keys merge at once";
+    EXPECT_EQ(host_.loadedAt, 0);
+
+    data->setUserModelHost(&host_);
+    EXPECT_EQ(host_.modelText(), R"(<user initialized="true"><mine name="mine_violet" level="4"/></user>)");
+    host_.loadedAt = 0;
+    data->setUserModelHost(&host_);
+    EXPECT_EQ(host_.loadedAt, 0) << "handed over once";
+}
+
 TEST_F(UserDataTest, AValidCopyMergesAtOnceOnADeviceWithProgress) {
     const std::string copy =
         "<user initialized=\"true\" current_time=\"5\"><mine name=\"mine_violet\" level=\"4\"/></user>"
