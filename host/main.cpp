@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "core/AppArguments.h"
+#include "core/AudioEngine.h"
+#include "core/DebugIDs.h"
 #include "core/FontSearchPath.h"
 #include "core/ImageManager.h"
 #include "core/Language.h"
+#include "core/MainThreadFunc.h"
 #include "engine/base/KeyCode.h"
 #include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
@@ -40,6 +43,7 @@
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "player/mg/DataStorage.h"
+#include "widgets/DialogLayer.h"
 
 namespace {
 
@@ -185,6 +189,7 @@ void printMetagame(const char* what) {
 // What the start-up job does: the game data, then the controller with the player's model; fuel and
 // the level table as the later jobs make them.
 void startMetagame() {
+    game::DialogLayer::installCloudQuestion();
     game::mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
     game::BaseController* controller = game::BaseController::shared();
     const bool found = engine::FileSystem::shared().exists(game::BaseController::PATH_TO_USER);
@@ -213,7 +218,13 @@ void endAfterFrames(int64_t frames) {
 
 class InterimApplication : public engine::Application {
 public:
+    InterimApplication() {
+        for (const std::string& id : game::builtInTestDevices()) game::addTestDevice(id);
+    }
+
     bool onLaunch() override {
+        // The queue that other threads post to is made here, on the main thread, before any of them runs.
+        game::MainThreadFunc::shared();
         configureSearchPaths();
         startLocalisation();
         loadSampleSheets();
@@ -228,6 +239,25 @@ public:
         startMetagame();
         g_metagameStarted = true;
         return true;
+    }
+
+    // Sounds pause, fuel keeps its time, and the player's state is saved before the app may be killed.
+    void onEnterBackground() override {
+        game::AudioEngine::shared()->pauseAllEffects();
+        game::AudioEngine::shared()->pauseBackgroundMusic();
+        if (g_metagameStarted) {
+            game::ScoreByTime::shared()->savetime();
+            game::UserData::shared()->save(false);
+        }
+        engine::Director::shared().dispatcher().dispatchCustom("appDidEnterBackground");
+        std::printf("tdgame: in the background; the player's state is saved\n");
+    }
+    void onEnterForeground() override {
+        game::AudioEngine::shared()->resumeAllEffects();
+        game::AudioEngine::shared()->resumeBackgroundMusic();
+        if (g_metagameStarted) game::ScoreByTime::shared()->checktime();
+        engine::Director::shared().dispatcher().dispatchCustom("appWillEnterForeground");
+        std::printf("tdgame: back in the foreground\n");
     }
 };
 
