@@ -19,7 +19,8 @@ constexpr char kLangFile[] = "lang/lang.xml";
 constexpr char kLanguageIdKey[] = "language_id";
 constexpr char kMarker = '#';
 
-bool live = false;
+// The process-wide instance while it lives; other instances (a test's own) never count.
+const Language* liveShared = nullptr;
 
 // The ids the game has packs for, by device language; others take the file's default.
 std::string deviceLanguageId() {
@@ -46,15 +47,16 @@ const Language::Pack& emptyPack() {
 Language::Language() : current(packs.end()) {
     load();
     previousLocaliser = setPropertyLocaliser([this](const std::string& key) { return string(key); });
-    live = true;
 }
+
+void Language::onCreate() { liveShared = this; }
 
 Language::~Language() {
     setPropertyLocaliser(std::move(previousLocaliser));
-    live = false;
+    if (liveShared == this) liveShared = nullptr;
 }
 
-bool Language::isLive() { return live; }
+bool Language::isLive() { return liveShared != nullptr; }
 
 void Language::load() {
     xmlLoader::Document doc = xmlLoader::loadDoc(kLangFile);

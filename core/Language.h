@@ -38,6 +38,8 @@ public:
     // their own; the game reaches the one of Singlton<Language>::shared().
     Language();
     virtual ~Language();
+    // The process-wide instance marks itself live.
+    void onCreate() override;
     Language(const Language&) = delete;
     Language& operator=(const Language&) = delete;
 
@@ -61,7 +63,8 @@ public:
     // The selected language's id (the game folder of its resources); empty when none is listed.
     std::string getCurrentId() const;
 
-    // False once the instance is gone, so that labels destroyed at process exit do not reach it.
+    // True while the process-wide instance lives: false before it is first made and once it is gone,
+    // so that labels destroyed at process exit do not reach it. Other instances do not count.
     static bool isLive();
 
 private:

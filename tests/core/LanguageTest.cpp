@@ -89,6 +89,19 @@ TEST_F(LanguageTest, SelectionByForcedSavedDeviceAndDefault) {
     }
 }
 
+TEST_F(LanguageTest, OnlyTheProcessWideInstanceCountsAsLive) {
+    writeLang(langXml({"en"}, "en", ""));
+    TestStore store;
+    EXPECT_FALSE(Language::isLive()) << "not made yet";
+    { Language own; }
+    EXPECT_FALSE(Language::isLive());
+    Language::shared();
+    EXPECT_TRUE(Language::isLive());
+    { Language own; }
+    EXPECT_TRUE(Language::isLive()) << "a label may still leave the shared instance after another one is gone";
+    checkLeaks = false;  // the shared instance stays until the process ends
+}
+
 TEST_F(LanguageTest, FallbackWritesAndRaisesOncePerCallLevel) {
     writeLang(langXml({"de", "en"}, "en", ""));
     TestStore store;
@@ -198,9 +211,7 @@ TEST_F(LanguageTest, PropertyTextsAreLocalisedWhileAnInstanceLives) {
     {
         Language language;
         EXPECT_EQ(localisePropertyText("play"), "Spielen");
-        EXPECT_TRUE(Language::isLive());
     }
-    EXPECT_FALSE(Language::isLive());
     EXPECT_EQ(localisePropertyText("play"), "play") << "the earlier localiser is back";
 }
 
