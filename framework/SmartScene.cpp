@@ -230,19 +230,24 @@ void SmartScene::on_layerClosed(engine::Layer* layer) {
     }
 }
 
+SmartScene::Frame SmartScene::takeDetached(Frame& frame) const {
+    Frame gone;
+    for (auto it = frame.begin(); it != frame.end();) {
+        if ((*it)->parent() == this) {
+            ++it;
+        } else {
+            gone.push_back(*it);
+            it = frame.erase(it);
+        }
+    }
+    return gone;
+}
+
 void SmartScene::reactivateBelow(size_t frameIndex) {
     size_t below = frameIndex - 1;
     while (below > 0) {
         Frame& frame = stack[below];
-        Frame gone;
-        for (auto it = frame.begin(); it != frame.end();) {
-            if ((*it)->parent() == this) {
-                ++it;
-            } else {
-                gone.push_back(*it);
-                it = frame.erase(it);
-            }
-        }
+        const Frame gone = takeDetached(frame);
         for (const auto& l : gone) onLayerPoped(l);
         if (!frame.empty()) break;
         dropShadowOfFrame(below);
@@ -261,15 +266,7 @@ void SmartScene::reactivate(const Frame& frame) {
 void SmartScene::dropDetachedLayers() {
     for (size_t i = stack.size(); i-- > 1;) {
         Frame& frame = stack[i];
-        Frame gone;
-        for (auto it = frame.begin(); it != frame.end();) {
-            if ((*it)->parent() == this) {
-                ++it;
-            } else {
-                gone.push_back(*it);
-                it = frame.erase(it);
-            }
-        }
+        const Frame gone = takeDetached(frame);
         if (frame.empty()) {
             dropShadowOfFrame(i);
             stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));

@@ -98,6 +98,8 @@ private:
     // covered, when no exit notification reaches the exit callback) are dropped from the frames
     // above the bottom; each frame emptied that way goes with its shadow.
     void dropDetachedLayers();
+    // Takes the layers that are no longer this scene's children out of the frame, in order.
+    Frame takeDetached(Frame& frame) const;
     // The frame below a closed one comes back: its detached layers are dropped first, and a frame
     // that empties that way goes too, so the frame below it comes back instead.
     void reactivateBelow(size_t frameIndex);
