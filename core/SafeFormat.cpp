@@ -13,11 +13,11 @@ namespace {
 bool isFlag(char c) { return c == '-' || c == '+' || c == ' ' || c == '0' || c == '#'; }
 
 // One conversion rebuilt from checked parts only, applied to its value.
-std::string convert(const std::string& spec, const FormatValue& value) {
+std::string convert(const std::string& conversion, const FormatValue& value) {
     // Width is bounded, so a number or the text plus the width fits comfortably.
     std::vector<char> buffer(value.text.size() + kMaxFormatWidth + 32);
-    int n = value.isText ? std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value.text.c_str())
-                         : std::snprintf(buffer.data(), buffer.size(), spec.c_str(), value.number);
+    int n = value.isText ? std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), value.text.c_str())
+                         : std::snprintf(buffer.data(), buffer.size(), conversion.c_str(), value.number);
     if (n < 0) return std::string();
     return std::string(buffer.data(), static_cast<size_t>(n) < buffer.size() ? static_cast<size_t>(n) : buffer.size() - 1);
 }
@@ -44,21 +44,21 @@ bool safeFormat(const std::string& format, std::initializer_list<FormatValue> va
             ++i;
             continue;
         }
-        std::string spec = "%";
-        while (i < format.size() && isFlag(format[i])) spec += format[i++];
+        std::string conversion = "%";
+        while (i < format.size() && isFlag(format[i])) conversion += format[i++];
         int width = 0;
         while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
             width = width * 10 + (format[i] - '0');
             if (width > kMaxFormatWidth) return reject(format, "width too large");
-            spec += format[i++];
+            conversion += format[i++];
         }
         if (i >= format.size()) return reject(format, "a conversion is cut short");
         const char kind = format[i++];
         if (kind != 'd' && kind != 'i' && kind != 's') return reject(format, "a conversion that is not %d, %i or %s");
         if (next == values.end()) return reject(format, "more conversions than values");
         if ((kind == 's') != next->isText) return reject(format, "a conversion of the wrong kind");
-        spec += kind;
-        result += convert(spec, *next++);
+        conversion += kind;
+        result += convert(conversion, *next++);
     }
     if (next != values.end()) return reject(format, "fewer conversions than values");
     out = std::move(result);

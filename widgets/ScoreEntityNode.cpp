@@ -141,15 +141,8 @@ void ScoreEntityNode::createBurst(mg::Resource resource, int amount, const engin
 
 void ScoreEntityNode::createBurst(engine::Node* parent, mg::Resource resource, int amount, const engine::Vec2& from,
                                   const engine::Vec2& to, int count) {
-    Burst burst;
-    burst.parent = parent;
-    burst.kind = resourceIcon;
-    burst.resource = resource;
-    burst.amount = amount;
-    burst.from = from;
-    burst.to = to;
-    burst.count = count;
-    throwBurst(burst);
+    throwBurst({.parent = parent, .kind = resourceIcon, .resource = resource, .bonusItem = {}, .amount = amount,
+                .from = from, .to = to, .count = count});
 }
 
 void ScoreEntityNode::createBurst(const std::string& bonusItem, int amount, const engine::Vec2& from, int count) {
@@ -159,15 +152,8 @@ void ScoreEntityNode::createBurst(const std::string& bonusItem, int amount, cons
 
 void ScoreEntityNode::createBurst(engine::Node* parent, const std::string& bonusItem, int amount,
                                   const engine::Vec2& from, const engine::Vec2& to, int count) {
-    Burst burst;
-    burst.parent = parent;
-    burst.kind = bonusItemIcon;
-    burst.bonusItem = bonusItem;
-    burst.amount = amount;
-    burst.from = from;
-    burst.to = to;
-    burst.count = count;
-    throwBurst(burst);
+    throwBurst({.parent = parent, .kind = bonusItemIcon, .resource = {}, .bonusItem = bonusItem, .amount = amount,
+                .from = from, .to = to, .count = count});
 }
 
 }  // namespace game
