@@ -90,4 +90,6 @@ int getElapsedTimeFromPreviosLaunch(const std::string& key) {
     return static_cast<int>(std::clamp<int64_t>(elapsed, 0, INT_MAX));
 }
 
+int64_t nowSeconds() { return static_cast<int64_t>(engine::Clock::current().wallSeconds()); }
+
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// Durations as the player reads them, and the seconds since a stored local time stamp.
+// Durations as the player reads them, the seconds since a stored local time stamp, and the current
+// calendar time in whole seconds.
 
 #include <cstdint>
 #include <string>
@@ -19,5 +20,8 @@ std::string formatTimeDurationShort(int64_t seconds);
 // no year: a stamp day after today's is taken to be in the previous year. A clock set back before
 // the stamp gives 0, and so do an absent key and a text that is not a stamp.
 int getElapsedTimeFromPreviosLaunch(const std::string& key);
+
+// The engine clock's calendar time, in whole seconds since the epoch.
+int64_t nowSeconds();
 
 }  // namespace game

@@ -10,7 +10,7 @@
 
 #include "core/AtomicFile.h"
 #include "core/LogOnce.h"
-#include "engine/base/Clock.h"
+#include "core/TimeTexts.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
 
@@ -122,7 +122,7 @@ void UserDataBase::incremenPlayedRewardedVideoCount() {
 }
 
 int UserDataBase::getElapsedTimeTimeFromFirstLaunch() {
-    const auto now = static_cast<int64_t>(engine::Clock::current().wallSeconds());
+    const int64_t now = nowSeconds();
     // Seconds since the epoch pass the 32-bit range in 2038; the text stays plain decimal.
     const std::string stored = get_string("first_launch_time", "0");
     int64_t first = std::strtoll(stored.c_str(), nullptr, 10);

@@ -6,7 +6,7 @@
 
 #include "core/JsonHelper.h"
 #include "core/LogOnce.h"
-#include "engine/base/Clock.h"
+#include "core/TimeTexts.h"
 #include "engine/files/FileSystem.h"
 #include "player/LevelDescriptor.h"
 #include "player/UserData.h"
@@ -27,8 +27,6 @@ int64_t storedSeconds(const char* key) {
     const std::string stored = UserData::shared()->get_string(key);
     return stored.empty() ? 0 : std::strtoll(stored.c_str(), nullptr, 10);
 }
-
-int64_t nowSeconds() { return static_cast<int64_t>(engine::Clock::current().wallSeconds()); }
 
 [[maybe_unused]] const bool kRegistered = [] {
     NotificationSources& sources = NotificationSources::current();

@@ -11,10 +11,10 @@
 #include "core/ImageManager.h"
 #include "core/LogOnce.h"
 #include "core/ObServer.h"
+#include "core/TimeTexts.h"
 #include "core/UserDataKeys.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/files/FileSystem.h"
@@ -41,8 +41,6 @@ constexpr char kTestsFolder[] = "dev/tests/";
 constexpr int kCurtainZOrder = 99999;
 // The ads plugin's lists know the launch by this fixed id.
 constexpr int32_t kAdsObserverId = 0;
-
-int64_t nowSeconds() { return static_cast<int64_t>(engine::Clock::current().wallSeconds()); }
 
 // The rest of the description after the prefix, which must stand at its start.
 bool afterPrefix(const std::string& description, const char* prefix, std::string& rest) {

@@ -9,8 +9,8 @@
 #include "core/AtomicFile.h"
 #include "core/Config.h"
 #include "core/Convert.h"
+#include "core/TimeTexts.h"
 #include "core/UserDataKeys.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "framework/XmlLoader.h"
 #include "player/ScoreCounter.h"
@@ -34,8 +34,6 @@ UserData* cloudReceiver = nullptr;
 std::string levelKey(const LevelDescriptor& level) { return level.toString(LevelDescriptor::ZeroBased, '_'); }
 
 int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
-
-int64_t nowSeconds() { return static_cast<int64_t>(engine::Clock::current().wallSeconds()); }
 
 std::string bonusKey(int index) { return k::kBonusItem + toStr<unsigned>(static_cast<unsigned>(index)); }
 

@@ -7,7 +7,7 @@
 #include "core/Convert.h"
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
-#include "engine/base/Clock.h"
+#include "core/TimeTexts.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Layout.h"
 #include "framework/Factory.h"
@@ -32,8 +32,6 @@ constexpr float kEpsilon = 0.000001f;
 constexpr int kLevelStringType = LevelDescriptor::OneBased | LevelDescriptor::ModeFirst;
 
 using ParameterValue = NotifierNode::ParameterValue;
-
-int64_t nowSeconds() { return static_cast<int64_t>(engine::Clock::current().wallSeconds()); }
 
 bool isEmpty(const ParameterValue& x) { return std::fabs(x.number) < kEpsilon && x.text.empty(); }
 bool isNotEmpty(const ParameterValue& x) { return std::fabs(x.number) > kEpsilon || !x.text.empty(); }
