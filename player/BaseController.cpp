@@ -440,22 +440,16 @@ void BaseController::popSceneLevel() {
 }
 
 void BaseController::playAdsToLaunchLevel() {
-    AdsPlugin* ads = AdsPlugin::shared();
-    ads->observerAdLoadFailed.add(kAdsObserverId, [ads] {
-        ads->observerAdLoadFailed.remove(kAdsObserverId);
-        ads->observerVideoResult.remove(kAdsObserverId);
-        engine::Device::shared().messageBox("Please try again later.", "No ads available");
-    });
-    ads->observerVideoResult.add(kAdsObserverId, [this, ads](bool watched) {
-        ads->observerAdLoadFailed.remove(kAdsObserverId);
-        ads->observerVideoResult.remove(kAdsObserverId);
-        if (!watched) return;
-        // The video pays the launch price in the resource the level costs, which the start takes.
-        const auto [resource, amount] = LevelParams::shared()->getPayForLevel(currentLevel);
-        ScoreCounter::shared()->addMoney(resource, amount, true);
-        runSceneLoadingLevel(currentLevel);
-    });
-    ads->showVideo("NewLaunchLevel");
+    AdsPlugin::shared()->watchVideo(
+        kAdsObserverId, "NewLaunchLevel",
+        [this](bool watched) {
+            if (!watched) return;
+            // The video pays the launch price in the resource the level costs, which the start takes.
+            const auto [resource, amount] = LevelParams::shared()->getPayForLevel(currentLevel);
+            ScoreCounter::shared()->addMoney(resource, amount, true);
+            runSceneLoadingLevel(currentLevel);
+        },
+        [] { engine::Device::shared().messageBox("Please try again later.", "No ads available"); });
 }
 
 // --- menu callbacks ---

@@ -21,12 +21,6 @@ namespace {
 [[maybe_unused]] const bool kSupplied =
     (Factory::supplyGameType("window_mine", Factory::defaultCreator<WindowMine>()), true);
 
-void removeAdsListeners(int32_t id) {
-    AdsPlugin* ads = AdsPlugin::shared();
-    ads->observerAdLoadFailed.remove(id);
-    ads->observerVideoResult.remove(id);
-}
-
 // The store, then the user model; the cloud copy too while the player is signed in.
 void savePlayer() { UserData::shared()->save(PlayServises::isConnected()); }
 
@@ -213,27 +207,24 @@ void WindowMine::rateUpgrade() {
 void WindowMine::showNothingToClaim() { DialogLayer::createAndRun(kNothingToClaimFile, nullptr); }
 
 void WindowMine::requestVideo(const std::string& placement, std::function<void()> reward) {
-    AdsPlugin* ads = AdsPlugin::shared();
-    const int32_t id = objectId();
     // The lists may still call a listener removed while they are raised, so each one holds the
     // window weakly.
     engine::WeakPtr<WindowMine> self(this);
-    ads->observerAdLoadFailed.add(id, [self, id] {
-        removeAdsListeners(id);
-        if (engine::RefPtr<WindowMine> window = self.lock()) window->popBlockLayer();
-    });
-    ads->observerVideoResult.add(id, [self, id, reward](bool watched) {
-        removeAdsListeners(id);
-        engine::RefPtr<WindowMine> window = self.lock();
-        if (!window) return;
-        window->popBlockLayer();
-        if (watched) reward();
-    });
     pushBlockLayer(true, kVideoWaitSeconds);
-    ads->showVideo(placement);
+    AdsPlugin::shared()->watchVideo(
+        objectId(), placement,
+        [self, reward](bool watched) {
+            engine::RefPtr<WindowMine> window = self.lock();
+            if (!window) return;
+            window->popBlockLayer();
+            if (watched) reward();
+        },
+        [self] {
+            if (engine::RefPtr<WindowMine> window = self.lock()) window->popBlockLayer();
+        });
 }
 
-void WindowMine::stopListeningForVideo() { removeAdsListeners(objectId()); }
+void WindowMine::stopListeningForVideo() { AdsPlugin::shared()->stopWatchingVideo(objectId()); }
 
 void WindowMine::setLabel(const IntrusivePtr<engine::Node>& node, const std::string& text) {
     if (auto* label = dynamic_cast<engine::Label*>(node.get())) {

@@ -96,6 +96,24 @@ bool AdsPlugin::isVideoAvailabled() const {
     return false;
 }
 
+void AdsPlugin::watchVideo(int32_t id, const std::string& place, std::function<void(bool watched)> onResult,
+                           std::function<void()> onLoadFailed) {
+    observerAdLoadFailed.add(id, [this, id, onLoadFailed] {
+        stopWatchingVideo(id);
+        if (onLoadFailed) onLoadFailed();
+    });
+    observerVideoResult.add(id, [this, id, onResult](bool watched) {
+        stopWatchingVideo(id);
+        if (onResult) onResult(watched);
+    });
+    showVideo(place);
+}
+
+void AdsPlugin::stopWatchingVideo(int32_t id) {
+    observerAdLoadFailed.remove(id);
+    observerVideoResult.remove(id);
+}
+
 void AdsPlugin::showVideo(const std::string& place) {
     auto list = services.find(Type::rewardedVideo);
     if (list != services.end()) {

@@ -6,6 +6,7 @@
 // Advertisements (interstitials and rewarded videos) are shown through the same object; they join
 // it with the ad networks. Engine thread only.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -65,6 +66,13 @@ public:
     // (also without a list), the result listeners hear false at once and the player reads "Please
     // try again later." under "No ads available".
     void showVideo(const std::string& place);
+    // Listens under the id for the one answer to a rewarded video of the placement, then shows it.
+    // Whichever comes first, the video's result or a load failure, removes both listeners before its
+    // handler runs (an empty handler does nothing). With no video ready the result is false at once.
+    void watchVideo(int32_t id, const std::string& place, std::function<void(bool watched)> onResult,
+                    std::function<void()> onLoadFailed);
+    // Drops both listeners of the id (a watcher gone before the answer).
+    void stopWatchingVideo(int32_t id);
 
     // The event's name is its "event" entry. Nothing leaves the game when the setting "useStatistic"
     // was off at the first event; the setting is read only then. Never fails towards the caller.

@@ -19,29 +19,20 @@ DialogLayer::Callback onShopDialogAnswer(mg::Resource resource) {
     };
 }
 
-void removeAdsListeners(int32_t id) {
-    AdsPlugin* ads = AdsPlugin::shared();
-    ads->observerAdLoadFailed.remove(id);
-    ads->observerVideoResult.remove(id);
-}
 
-// The listeners outlive the dialog; whichever of the two runs first removes both.
+// The listeners outlive the dialog.
 DialogLayer::Callback onAdsDialogAnswer(const DialogLayer::Callback& callback, int32_t id) {
     return [callback, id](bool answer) {
         if (!answer) {
             if (callback) callback(false);
             return;
         }
-        AdsPlugin* ads = AdsPlugin::shared();
-        ads->observerAdLoadFailed.add(id, [id] {
-            removeAdsListeners(id);
-            engine::Device::shared().messageBox("Please try again later.", "No ads available");
-        });
-        ads->observerVideoResult.add(id, [callback, id](bool watched) {
-            removeAdsListeners(id);
-            if (callback) callback(watched);
-        });
-        ads->showVideo(DialogLayer::kAdsPlacement);
+        AdsPlugin::shared()->watchVideo(
+            id, DialogLayer::kAdsPlacement,
+            [callback](bool watched) {
+                if (callback) callback(watched);
+            },
+            [] { engine::Device::shared().messageBox("Please try again later.", "No ads available"); });
     };
 }
 
