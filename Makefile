@@ -1,9 +1,26 @@
-# Two set-up commands: `make run` and `make test`. Each installs what is missing first.
+# `make run` and `make test` install what is missing first (scripts/install-deps.sh); plain `make`
+# only lists the targets.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 RUN_ARGS ?= --seconds=60 --resources=assets -root assets
 
-.PHONY: deps run build-release test test-tsan tsan-run bench fuzz clean
+.DEFAULT_GOAL := help
+.PHONY: help deps run build-release test test-tsan tsan-run bench fuzz clean
+
+help:
+	@echo "Targets:"
+	@echo "  make run        install what is missing, build the release preset (build/release) and run"
+	@echo "                  build/release/tdgame $(RUN_ARGS)"
+	@echo "  make test       install what is missing, build the test preset (build/test: AddressSanitizer"
+	@echo "                  and UBSan), run every test, then the ThreadSanitizer subset (build/tsan)"
+	@echo "  make test-tsan  install what is missing, then only the ThreadSanitizer subset"
+	@echo "  make bench      build the release preset and run the benchmarks (heavy; see bench/README.md)"
+	@echo "  make fuzz       build the fuzz preset (build/fuzz, clang) and run every fuzz target for"
+	@echo "                  FUZZ_SECONDS=$(FUZZ_SECONDS) seconds each (see fuzz/README.md)"
+	@echo "  make deps       only install the missing Debian packages (needs root or sudo)"
+	@echo "  make clean      remove build/"
+	@echo "  make help       this list"
+	@echo "Variables: JOBS=$(JOBS) (build and test parallelism), RUN_ARGS, FUZZ_SECONDS."
 
 deps:
 	@bash scripts/install-deps.sh

@@ -97,6 +97,7 @@ xmlLoader::Document xmlLoader::loadDoc(const std::string& path, unsigned flags, 
         } else if (!doc->document_element()) {
             message = "xmlLoader: node file '" + path + "' has no root element";
         }
+        if (!message.empty()) fs.noteUnusable(path);
     }
     if (!message.empty()) log_once("%s", message.c_str());
     if (error) *error = message;

@@ -27,10 +27,8 @@ std::string& goalsPath() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    char rootTempl[] = "/tmp/fuzz_achievements_XXXXXX";
-    const std::string root = mkdtemp(rootTempl);
-    char writableTempl[] = "/tmp/fuzz_achievements_store_XXXXXX";
-    engine::FileSystem::shared().setWritableDirectory(mkdtemp(writableTempl));
+    const std::string root = fuzz::tempDirectory("fuzz_achievements_");
+    engine::FileSystem::shared().setWritableDirectory(fuzz::tempDirectory("fuzz_achievements_store_"));
     engine::FileSystem::shared().createDirectory(root + "/ini");
     engine::FileSystem::shared().setResourceRoot(root);
     engine::FileSystem::shared().setMissingFileNotice(false);

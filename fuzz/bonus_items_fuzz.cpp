@@ -28,10 +28,8 @@ std::string& itemsPath() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    char rootTempl[] = "/tmp/fuzz_bonus_items_XXXXXX";
-    const std::string root = mkdtemp(rootTempl);
-    char writableTempl[] = "/tmp/fuzz_bonus_items_store_XXXXXX";
-    engine::FileSystem::shared().setWritableDirectory(mkdtemp(writableTempl));
+    const std::string root = fuzz::tempDirectory("fuzz_bonus_items_");
+    engine::FileSystem::shared().setWritableDirectory(fuzz::tempDirectory("fuzz_bonus_items_store_"));
     engine::FileSystem::shared().createDirectory(root + "/ini");
     engine::FileSystem::shared().setResourceRoot(root);
     engine::FileSystem::shared().setMissingFileNotice(false);

@@ -56,8 +56,7 @@ bool loadsAgain(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    char templ[] = "/tmp/fuzz_cloud_XXXXXX";
-    engine::FileSystem::shared().setWritableDirectory(mkdtemp(templ));
+    engine::FileSystem::shared().setWritableDirectory(fuzz::tempDirectory("fuzz_cloud_"));
     engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
     engine::FileSystem::shared().setMissingFileNotice(false);
     game::UserData::shared()->setUserModelHost(&host());

@@ -27,8 +27,7 @@ std::string& root() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    char templ[] = "/tmp/fuzz_config_XXXXXX";
-    root() = mkdtemp(templ);
+    root() = fuzz::tempDirectory("fuzz_config_");
     std::string ini = root() + "/ini";
     mkdir(ini.c_str(), 0755);
     engine::FileSystem::shared().setResourceRoot(root());

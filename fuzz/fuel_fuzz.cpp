@@ -41,8 +41,7 @@ void checkFuel(int before, int maxFuel) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    char templ[] = "/tmp/fuzz_fuel_XXXXXX";
-    const std::string root = mkdtemp(templ);
+    const std::string root = fuzz::tempDirectory("fuzz_fuel_");
     engine::FileSystem::shared().createDirectory(root + "/ini");
     engine::FileSystem::shared().setResourceRoot(root);
     engine::FileSystem::shared().setWritableDirectory(root);

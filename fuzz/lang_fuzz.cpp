@@ -35,8 +35,7 @@ void writeFile(const std::string& name, const std::string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    char templ[] = "/tmp/fuzz_lang_XXXXXX";
-    root() = mkdtemp(templ);
+    root() = fuzz::tempDirectory("fuzz_lang_");
     mkdir((root() + "/lang").c_str(), 0755);
     engine::FileSystem::shared().setResourceRoot(root());
     engine::FileSystem::shared().setMissingFileNotice(false);

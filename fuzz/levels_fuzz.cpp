@@ -26,8 +26,7 @@ std::string& levelsPath() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    char templ[] = "/tmp/fuzz_levels_XXXXXX";
-    const std::string root = mkdtemp(templ);
+    const std::string root = fuzz::tempDirectory("fuzz_levels_");
     auto& fs = engine::FileSystem::shared();
     fs.createDirectory(root + "/ini/maps");
     fs.setResourceRoot(root);

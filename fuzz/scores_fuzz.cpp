@@ -25,8 +25,7 @@ std::string& scoresPath() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    char templ[] = "/tmp/fuzz_scores_XXXXXX";
-    const std::string root = mkdtemp(templ);
+    const std::string root = fuzz::tempDirectory("fuzz_scores_");
     engine::FileSystem::shared().createDirectory(root + "/ini");
     engine::FileSystem::shared().setResourceRoot(root);
     scoresPath() = root + "/ini/scores.xml";

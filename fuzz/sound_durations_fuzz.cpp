@@ -31,8 +31,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    char templ[] = "/tmp/fuzz_sound_durations_XXXXXX";
-    const std::string root = mkdtemp(templ);
+    const std::string root = fuzz::tempDirectory("fuzz_sound_durations_");
     mkdir((root + "/audio").c_str(), 0755);
     for (const char* sound : kSounds) std::ofstream(root + "/" + sound, std::ios::binary);
     engine::FileSystem::shared().setResourceRoot(root);

@@ -37,13 +37,7 @@ void removeFontFile() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tdg_ttf_fuzz.XXXXXX";
-    if (!::mkdtemp(pattern.data())) {
-        std::perror("ttf fuzz: mkdtemp");
-        std::abort();
-    }
-    g_dir = pattern;
+    g_dir = fuzz::tempDirectory("tdg_ttf_fuzz.");
     g_font = g_dir + "/input.ttf";
     std::atexit(removeFontFile);
     return 0;

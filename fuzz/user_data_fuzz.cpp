@@ -27,8 +27,7 @@ std::string& storePath() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    char templ[] = "/tmp/fuzz_user_data_XXXXXX";
-    const std::string dir = mkdtemp(templ);
+    const std::string dir = fuzz::tempDirectory("fuzz_user_data_");
     engine::FileSystem::shared().setWritableDirectory(dir);
     storePath() = engine::FileSystem::shared().writableDirectory() + game::UserDataBase::PATH_TO_SAVE;
     return 0;

@@ -1,6 +1,7 @@
 // tdgame: the engine's headless host with the game's launch arguments, plus two designer tools:
-//   --show=FILE   load one node file into a fresh scene instead of starting the game, run the given
-//                 frames (3 by default) and exit 0; exit 1 with the loader's error when it does not load
+//   --show=FILE   load one node file into a fresh scene instead of starting the game and run 3
+//                 frames (or the given --frames or --seconds); exit 0 once it loaded, whatever limit
+//                 ends the preview, and 1 with the loader's error when it does not load
 //   --dump-tree   print the running scene's node tree at exit
 //
 // There is no application shell yet: the delegate below is interim. It sets the search paths from
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 #include "framework/LayerExt.h"
+#include "framework/NodeExt.h"
 #include "framework/NodeTreeText.h"
 #include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
@@ -51,12 +54,14 @@ namespace {
 constexpr char kSampleScreen[] = "ini/screens/sample_menu.xml";
 constexpr char kSampleWindow[] = "ini/screens/sample_popup.xml";
 constexpr float kBackKeyAfter = 1.5f;
-constexpr int kDefaultShowFrames = 3;
+constexpr int64_t kDefaultShowFrames = 3;
 
 std::string g_showFile;
 bool g_dumpTree = false;
 bool g_metagameStarted = false;
-// The shown scene, kept for the tree dump: ending the director releases its scene stack.
+// The shown scene, kept for the tree dump (ending the director releases its scene stack) and let go
+// after it, before the host tears the tree down: nothing of the tree may be left for the destruction
+// of static objects, which takes the game's process-wide instances first.
 engine::RefPtr<engine::Scene> g_scene;
 
 // The roots are the resource root itself and "-root"; each root is searched in its game folder
@@ -87,7 +92,7 @@ void startLocalisation() {
 // The application shell's start-up job loads the game's sprite sheets; until it exists, the sample's
 // one sheet is loaded here under the prefix its screens name ("ui::button.png").
 void loadSampleSheets() {
-    if (engine::FileSystem::shared().exists("images/ui.plist"))
+    if (engine::FileSystem::shared().probe("images/ui.plist"))
         game::ImageManager::shared()->load_plist("images/ui.plist", "ui");
 }
 
@@ -99,10 +104,18 @@ void setUpView() {
     director.setView(view);
 }
 
-// The node of the file; on failure, empty and the loader's error.
+// The node of the file; on failure, empty and the loader's error. A root element without a type
+// is what the code that loads such a file applies to a node of its own (an icon that flies to its
+// counter, say): it is applied to a fresh extended node, as that code does.
 game::IntrusivePtr<engine::Node> loadScreen(const std::string& file, std::string& error) {
-    game::xmlLoader::loadDoc(file, pugi::parse_default, &error);
+    game::xmlLoader::Document doc = game::xmlLoader::loadDoc(file, pugi::parse_default, &error);
     if (!error.empty()) return nullptr;
+    if (!doc->document_element().attribute("type")) {
+        std::printf("tdgame: %s names no type: applied to a fresh nodeext\n", file.c_str());
+        game::IntrusivePtr<game::NodeExt_> node = game::NodeExt_::create();
+        node->load(file);
+        return node;
+    }
     game::IntrusivePtr<engine::Node> node = game::xmlLoader::load_node(file);
     if (!node) error = "xmlLoader: no node is made from '" + file + "' (see the log above)";
     return node;
@@ -192,7 +205,10 @@ void startMetagame() {
     game::DialogLayer::installCloudQuestion();
     game::mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
     game::BaseController* controller = game::BaseController::shared();
-    const bool found = engine::FileSystem::shared().exists(game::BaseController::PATH_TO_USER);
+    const bool found = engine::FileSystem::shared().probe(game::BaseController::PATH_TO_USER);
+    if (!found)
+        std::printf("tdgame: no saved player in %s: a new player starts\n",
+                    engine::FileSystem::shared().writableDirectory().c_str());
     controller->loadUser();
     game::ScoreByTime::shared();
     game::LevelParams::shared();
@@ -203,17 +219,6 @@ void saveMetagame() {
     game::ScoreByTime::shared()->savetime();
     game::UserData::shared()->save(false);
     printMetagame(("saved " + game::BaseController::PATH_TO_USER).c_str());
-}
-
-// Ends the director in the last frame, so a preview that loaded exits 0.
-void endAfterFrames(int64_t frames) {
-    static int64_t ticks = 0;
-    static int target = 0;
-    engine::Director::shared().scheduler().schedule(
-        [frames](float) {
-            if (++ticks >= frames) engine::Director::shared().end(0);
-        },
-        &target, "show-frames");
 }
 
 class InterimApplication : public engine::Application {
@@ -267,23 +272,38 @@ engine::Application* engine::createApplication() { return new InterimApplication
 
 int main(int argc, char** argv) {
     engine::Host host;
-    host.addOption("show", true, "FILE  load one node file into a fresh scene instead of starting the game",
+    host.setAbout(
+        "Runs the game's native core headless. Today that is an interim start-up (the sample screen with a\n"
+        "window over it, and the player's metagame, saved at exit) or, with --show, one node file.");
+    host.addOption("show", "FILE", "load one node file into a fresh scene instead of starting the game",
                    [](const std::string& v) {
                        g_showFile = v;
                        return !v.empty();
                    });
-    host.addOption("dump-tree", false, "      print the running scene's node tree at exit", [](const std::string&) {
+    host.addOption("dump-tree", "", "print the running scene's node tree at exit", [](const std::string&) {
         g_dumpTree = true;
         return true;
     });
-    if (int rc = host.parse(argc, argv)) return rc;
+    host.addGameArgument("-root DIR", "a second root for the game's files, searched after the resource root");
+    host.addGameArgument("-game_folder DIR", "a folder searched first in each root (the resource root and -root)");
+    host.addGameArgument("-scenario FILE", "taken, but read by nothing yet: there is no scenario harness");
+    host.describeExitStatus("0", "the game ended the run, or --show loaded its file (whatever limit ends it)");
+    host.describeExitStatus("1", "the launch failed, or --show could not load its file");
+    host.describeExitStatus("3", "--frames or --seconds ended a game run");
+    if (std::optional<int> rc = host.parse(argc, argv)) return *rc;
 
     std::vector<const char*> gameArgs;
     for (const std::string& a : host.gameArguments()) gameArgs.push_back(a.c_str());
     game::AppArguments::inst.parse(static_cast<int>(gameArgs.size()), gameArgs.data());
+    if (game::AppArguments::inst.has("-scenario"))
+        std::fprintf(stderr, "tdgame: -scenario %s: there is no scenario harness yet; the file is not read\n",
+                     game::AppArguments::inst.get("-scenario").c_str());
 
     if (!g_showFile.empty()) {
-        host.setLaunchOverride([&host] {
+        // A preview runs a few frames unless told otherwise; ending it is its plan, not a limit.
+        host.setDefaultFrames(kDefaultShowFrames);
+        host.setLimitStatus(0);
+        host.setLaunchOverride([] {
             configureSearchPaths();
             startLocalisation();
             loadSampleSheets();
@@ -293,23 +313,22 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "tdgame: %s\n", error.c_str());
                 return false;
             }
-            const engine::HostOptions& o = host.options();
-            if (o.frames < 0 && o.seconds < 0) endAfterFrames(kDefaultShowFrames);
-            else if (o.frames > 0) endAfterFrames(o.frames);
             return true;
         });
     }
     host.setBeforeExit([] {
         if (g_metagameStarted) saveMetagame();
-        if (!g_dumpTree) return;
-        const engine::Node* scene = g_scene ? g_scene.get() : engine::Director::shared().runningScene();
-        std::fputs(game::nodeTreeText(scene).c_str(), stdout);
-        // Bottom frame first: a running number and the first window of each frame.
-        if (const auto* smart = dynamic_cast<const game::SmartScene*>(scene)) {
-            std::puts("stack:");
-            for (const std::string& line : smart->stackLines()) std::printf("  %s\n", line.c_str());
+        if (g_dumpTree) {
+            const engine::Node* scene = g_scene ? g_scene.get() : engine::Director::shared().runningScene();
+            std::fputs(game::nodeTreeText(scene).c_str(), stdout);
+            // Bottom frame first: a running number and the first window of each frame.
+            if (const auto* smart = dynamic_cast<const game::SmartScene*>(scene)) {
+                std::puts("stack:");
+                for (const std::string& line : smart->stackLines()) std::printf("  %s\n", line.c_str());
+            }
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
+        g_scene = nullptr;
     });
     return host.run();
 }

@@ -129,7 +129,8 @@ IntrusivePtr<mg::ModelUser> BaseController::readUser(const pugi::xml_node& eleme
 
 void BaseController::loadUser() {
     auto& fs = engine::FileSystem::shared();
-    const bool exists = fs.exists(PATH_TO_USER);
+    // A new player has no file yet: that is no missing file.
+    const bool exists = fs.probe(PATH_TO_USER);
     if (exists) {
         const std::string text = fs.readText(PATH_TO_USER);
         pugi::xml_document doc;

@@ -29,7 +29,8 @@ void savePlayer() { UserData::shared()->save(PlayServises::isConnected()); }
 WindowMine::WindowMine() : subscriberId(allocateSubscriberId()) {}
 
 WindowMine::~WindowMine() {
-    stopListeningForVideo();
+    // A window still held at process exit may outlive the ads service; then there is nothing to leave.
+    if (AdsPlugin::isLive()) stopListeningForVideo();
     unsubscribeChanged();
 }
 

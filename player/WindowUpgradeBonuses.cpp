@@ -83,7 +83,9 @@ WindowUpgradeBonuses::WindowUpgradeBonuses() : subscriberId(allocateSubscriberId
 
 WindowUpgradeBonuses::~WindowUpgradeBonuses() {
     if (notifier) notifier->bonus_upgraded.remove(subscriberId);
-    if (listeningToViolet) ScoreCounter::shared()->observer(mg::Resource::Violet).remove(objectId());
+    // A window still held at process exit may outlive the counter; then there is nothing to leave.
+    if (listeningToViolet && ScoreCounter::isLive())
+        ScoreCounter::shared()->observer(mg::Resource::Violet).remove(objectId());
 }
 
 bool WindowUpgradeBonuses::init() {

@@ -27,8 +27,10 @@ constexpr float kLifeSeconds = 0.9f;
 // --- providers ---
 
 std::vector<const ScoreEntityNode::ScorePositionProvider*>& ScoreEntityNode::ScorePositionProvider::providers() {
-    static std::vector<const ScorePositionProvider*> list;
-    return list;
+    // Never destroyed: a provider still held at process exit (a strip kept past the end of main)
+    // leaves it during the destruction of static objects.
+    static auto* list = new std::vector<const ScorePositionProvider*>;
+    return *list;
 }
 
 ScoreEntityNode::ScorePositionProvider::ScorePositionProvider() { providers().push_back(this); }

@@ -74,6 +74,8 @@ ScoreLayer::ScoreLayer() {
 }
 
 ScoreLayer::~ScoreLayer() {
+    // A strip still held at process exit may outlive the counter; then there is nothing to leave.
+    if (!ScoreCounter::isLive()) return;
     ScoreCounter* counter = ScoreCounter::shared();
     const int32_t id = objectId();
     counter->observer(mg::Resource::Time).remove(id);

@@ -16,6 +16,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
+#include "engine/files/TempDirectory.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/View.h"
@@ -51,9 +52,9 @@ struct Fixture {
         engine::View* view = engine::View::createWindowed("bench", 1024, 768);
         view->setDesignResolution(1024, 768);
         engine::Director::shared().setView(view);
-        char dir[] = "/tmp/tdg_loader_bench_XXXXXX";
-        if (!mkdtemp(dir)) std::abort();
-        path = std::string(dir) + "/big_window.xml";
+        const std::string dir = engine::makeTempDirectory("tdg_loader_bench_");
+        if (dir.empty()) std::abort();
+        path = dir + "/big_window.xml";
         FILE* f = std::fopen(path.c_str(), "wb");
         if (!f) std::abort();
         std::fwrite(text.data(), 1, text.size(), f);

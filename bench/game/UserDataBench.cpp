@@ -15,6 +15,7 @@
 #include "core/UserDataBase.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
+#include "engine/files/TempDirectory.h"
 #include "engine/scene/Runtime.h"
 
 namespace {
@@ -29,8 +30,9 @@ struct Fixture {
     Fixture() {
         engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
         engine::Runtime::start();
-        char dir[] = "/tmp/user_data_bench_XXXXXX";
-        engine::FileSystem::shared().setWritableDirectory(mkdtemp(dir));
+        const std::string dir = engine::makeTempDirectory("user_data_bench_");
+        if (dir.empty()) std::abort();
+        engine::FileSystem::shared().setWritableDirectory(dir);
         store = new game::UserDataBase;
         for (int i = 0; i < kKeys; ++i) {
             keys.push_back(keyOf(i));

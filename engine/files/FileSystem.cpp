@@ -126,6 +126,8 @@ void FileSystem::reset() {
     writable_.clear();
     writableReady_ = false;
     notice_ = true;
+    std::lock_guard missingLock(missingMutex_);
+    missing_.clear();
 }
 
 void FileSystem::rebuildSearchDirs() {
@@ -173,7 +175,19 @@ bool FileSystem::isAbsolute(const std::string& path) { return !path.empty() && p
 void FileSystem::setMissingFileNotice(bool on) { notice_ = on; }
 
 void FileSystem::notice(const std::string& name) const {
-    if (notice_) warn("file not found: " + name);
+    if (!notice_) return;
+    warn("file not found: " + name);
+    noteUnusable(name);
+}
+
+void FileSystem::noteUnusable(const std::string& name) const {
+    std::lock_guard lock(missingMutex_);
+    missing_.insert(name);
+}
+
+size_t FileSystem::missingCount() const {
+    std::lock_guard lock(missingMutex_);
+    return missing_.size();
 }
 
 std::string FileSystem::resolve(const std::string& name, bool& found) const {
@@ -219,6 +233,12 @@ bool FileSystem::exists(const std::string& name) const {
     return found;
 }
 
+bool FileSystem::probe(const std::string& name) const {
+    bool found;
+    resolve(name, found);
+    return found;
+}
+
 bool FileSystem::readResolved(const std::string& name, std::string& out, std::string& path) const {
     bool found;
     path = resolve(name, found);
@@ -247,6 +267,7 @@ bool FileSystem::readResolved(const std::string& name, std::string& out, std::st
             notice(name);
         } else {
             warn("cannot read file " + path + ": " + std::strerror(err));
+            noteUnusable(path);
         }
         return false;
     }
@@ -347,15 +368,16 @@ bool FileSystem::writeFile(const std::string& path, const char* data, size_t siz
 
 bool FileSystem::removeFile(const std::string& path) {
     ENGINE_ASSERT_THREAD();
+    // Nothing to remove is worth the notice, but it is no file the run missed.
     if (path.empty()) {
-        notice(path);
+        if (notice_) warn("file not found: ");
         return false;
     }
     const std::string full = writablePath(path);
     if (::unlink(full.c_str()) != 0) {
         int err = errno;
         if (err == ENOENT) {
-            notice(path);
+            if (notice_) warn("file not found: " + path);
         } else {
             warn("cannot remove " + full + ": " + std::strerror(err));
         }

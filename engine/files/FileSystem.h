@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
@@ -37,9 +39,18 @@ public:
     // root/path/name, and a name found nowhere comes back unchanged.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& name) const;
+    // exists() for a file that may well be absent (a save that a new player has not made yet): an
+    // absence gives no notice and is not counted as missing.
+    bool probe(const std::string& name) const;
     static bool isAbsolute(const std::string& path);
     // While on, a lookup or read that finds nothing logs "file not found: <name>".
     void setMissingFileNotice(bool on);
+
+    // The files that a lookup or read found nowhere while the notice was on, or could not read, and
+    // those a loader found but could not use (noteUnusable, with the parser's complaint logged by the
+    // loader): each name counts once. The host's summary line gives the count.
+    void noteUnusable(const std::string& name) const;
+    size_t missingCount() const;
 
     // Empty when missing or unreadable.
     std::vector<uint8_t> readBytes(const std::string& name) const;
@@ -63,7 +74,7 @@ public:
     ValueVector readValueVector(const std::string& name) const;
 
     // Back to the defaults: the working directory as root, search paths {""}, the default writable
-    // directory, empty caches, read cache off, missing-file notice on.
+    // directory, empty caches, read cache off, missing-file notice on, no file counted as missing.
     void reset();
 
 private:
@@ -75,6 +86,7 @@ private:
     std::string writablePath(const std::string& path);
     void rebuildSearchDirs();
     void dropReadCacheEntry(const std::string& fullPath);
+    // The notice for a name found nowhere; also counts it as missing while the notice is on.
     void notice(const std::string& name) const;
 
     mutable std::shared_mutex mutex_;
@@ -94,6 +106,8 @@ private:
     std::string writable_;
     bool writableReady_ = false;
     std::atomic<bool> notice_{true};
+    mutable std::mutex missingMutex_;
+    mutable std::set<std::string> missing_;
 };
 
 }  // namespace engine

@@ -76,6 +76,13 @@ void Director::end(int exitCode) {
     exitCode_ = exitCode;
 }
 
+void Director::endNow() {
+    ENGINE_ASSERT_THREAD();
+    if (ended_) return;
+    applyEnd();
+    AutoreleasePool::bottom().drain();
+}
+
 Vec2 Director::convertToGL(const Vec2& p) const { return {p.x, designSize().height - p.y}; }
 Vec2 Director::convertToView(const Vec2& p) const { return {p.x, designSize().height - p.y}; }
 

@@ -44,6 +44,11 @@ public:
     void popScene();
     // Takes effect at the end of the current frame.
     void end(int exitCode = 0);
+    // Between frames, what end() does at the end of one, at once: the running scene gets exit and
+    // clean-up, the stack is released and the objects left for the pool go. The host's last step,
+    // so that the scene tree is torn down while everything it reaches still exists. Nothing when
+    // the director has already ended.
+    void endNow();
     bool hasEnded() const { return ended_; }
     bool isEnding() const { return endRequested_; }
     int exitCode() const { return exitCode_; }

@@ -16,7 +16,10 @@ std::optional<ImageInfo> readHeaderFile(const std::string& fullPath) {
     return readImageHeader(bytes.data(), bytes.size());
 }
 
-void logCannotLoad(const std::string& path) { log("cannot load image: %s", path.c_str()); }
+void logCannotLoad(const std::string& path) {
+    log("cannot load image: %s", path.c_str());
+    FileSystem::shared().noteUnusable(path);
+}
 
 // fullPath has already given the missing-file notice for a name found nowhere; asking FileSystem
 // again would repeat it.

@@ -1,22 +1,20 @@
 #include "engine/testkit/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/files/TempDirectory.h"
 
 namespace engine::testkit {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir() {
-    std::string pattern = "/tmp/tdg-test-XXXXXX";
+TempDir::TempDir() : path_(makeTempDirectory("tdg-test-")) {
     // Without a directory a test would write wherever its paths happen to point.
-    if (!::mkdtemp(pattern.data())) Log::fatal("TempDir: cannot create a directory under /tmp");
-    path_ = pattern;
+    if (path_.empty()) Log::fatal("TempDir: cannot create a directory under $TMPDIR (or /tmp)");
 }
 
 TempDir::~TempDir() {

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh directory under /tmp for one test, removed with everything in it at destruction.
+// A fresh directory under $TMPDIR (else /tmp) for one test, removed with everything in it at
+// destruction.
 
 #include <string>
 

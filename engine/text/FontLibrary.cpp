@@ -34,6 +34,7 @@ std::shared_ptr<FontFace> FontLibrary::face(const std::string& file) {
     if (FileSystem::isAbsolute(path)) f = FontFace::load(freetype_, FileSystem::shared().readBytes(path), path, error);
     if (!f) {
         log("cannot load font: %s (%s)", file.c_str(), error.c_str());
+        FileSystem::shared().noteUnusable(path);
         failedFaces_.insert(path);
         return nullptr;
     }
@@ -53,6 +54,7 @@ std::shared_ptr<const BitmapFont> FontLibrary::bitmapFont(const std::string& fil
         log("cannot load bitmap font: %s (file not found)", file.c_str());
     }
     if (!font) {
+        FileSystem::shared().noteUnusable(path);
         failedBitmapFonts_.insert(path);
         return nullptr;
     }

@@ -5,10 +5,12 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
+#include "engine/files/TempDirectory.h"
 #include "engine/testkit/LogCapture.h"
 #include "engine/testkit/TempDir.h"
 
@@ -139,6 +141,67 @@ TEST_F(FileSystemTest, MissingFilesReadEmptyWithOneNoticeEach) {
     LogCapture quiet;
     EXPECT_EQ(fs.readText("nope.txt"), "");
     EXPECT_TRUE(quiet.lines().empty());
+}
+
+// The run's count of missing files: each name once, whether a lookup, a read or a loader found it
+// unusable; a probe for a file that may well be absent neither logs nor counts, and neither does a
+// lookup while the notice is off.
+TEST_F(FileSystemTest, MissingFilesAreCountedOnceEachAndProbesAreQuiet) {
+    root.write("there.txt", "x");
+    fs.setResourceRoot(root.path());
+    LogCapture log;
+    EXPECT_TRUE(fs.probe("there.txt"));
+    EXPECT_FALSE(fs.probe("save.xml"));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(fs.missingCount(), 0u);
+
+    EXPECT_FALSE(fs.exists("nope.png"));
+    EXPECT_EQ(fs.fullPath("nope.png"), "nope.png");
+    EXPECT_EQ(fs.readText("nope.png"), "");
+    EXPECT_EQ(fs.missingCount(), 1u) << "one name, asked for three times";
+    fs.noteUnusable(fs.fullPath("there.txt"));
+    fs.noteUnusable(fs.fullPath("there.txt"));
+    EXPECT_EQ(fs.missingCount(), 2u);
+    EXPECT_FALSE(fs.removeFile("never-written.xml"));
+    EXPECT_EQ(fs.missingCount(), 2u) << "nothing to remove is no file the run missed";
+
+    fs.setMissingFileNotice(false);
+    EXPECT_FALSE(fs.exists("quiet.png"));
+    EXPECT_EQ(fs.missingCount(), 2u);
+    fs.reset();
+    EXPECT_EQ(fs.missingCount(), 0u);
+}
+
+// Scratch folders of the test kit, the benchmarks and the fuzz targets go where TMPDIR says.
+TEST_F(FileSystemTest, TemporaryFoldersHonourTmpdir) {
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    const std::string withSlash = root.path() + "/";
+    struct Row {
+        const char* label;
+        const char* value;  // nullptr: unset
+        std::string base;
+    } rows[] = {
+        {"TMPDIR set", root.path().c_str(), root.path()},
+        {"TMPDIR with a trailing slash", withSlash.c_str(), root.path()},
+        {"TMPDIR empty", "", "/tmp"},
+        {"TMPDIR unset", nullptr, "/tmp"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        if (row.value) setenv("TMPDIR", row.value, 1);
+        else unsetenv("TMPDIR");
+        const std::string made = engine::makeTempDirectory("tdg-probe-");
+        EXPECT_EQ(made.rfind(row.base + "/tdg-probe-", 0), 0u) << made;
+        EXPECT_TRUE(stdfs::is_directory(made));
+        stdfs::remove(made);
+        {
+            TempDir dir;
+            EXPECT_EQ(dir.path().rfind(row.base + "/tdg-test-", 0), 0u) << dir.path();
+        }
+    }
+    if (before) setenv("TMPDIR", saved.c_str(), 1);
+    else unsetenv("TMPDIR");
 }
 
 TEST_F(FileSystemTest, AnUnreadablePathLogsItsReason) {

@@ -118,6 +118,30 @@ TEST_F(DirectorTest, EndTakesEffectAtTheEndOfTheFrameWithItsCode) {
     EXPECT_EQ(ticks, 1);
 }
 
+// The host's last step: between frames the scene tree goes at once, queued scenes with it, and
+// nothing of it is left for the destruction of static objects.
+TEST_F(DirectorTest, EndNowTearsTheTreeDownBetweenFrames) {
+    Director& d = Director::shared();
+    WeakPtr<NamedScene> running, queued;
+    {
+        RefPtr<NamedScene> first = NamedScene::make("first");
+        running = first.get();
+        host.run(first);
+        RefPtr<NamedScene> next = NamedScene::make("next");
+        queued = next.get();
+        d.replaceScene(next);
+    }
+    log.clear();
+    d.endNow();
+    EXPECT_EQ(log, (std::vector<std::string>{"exit:first", "cleanup:first"})) << "the queued scene never ran";
+    EXPECT_TRUE(d.hasEnded());
+    EXPECT_EQ(d.sceneCount(), 0u);
+    EXPECT_TRUE(running.expired());
+    EXPECT_TRUE(queued.expired());
+    d.endNow();
+    EXPECT_EQ(log.size(), 2u) << "an ended director has nothing more to end";
+}
+
 TEST_F(DirectorTest, NoViewMeansZeroSizes) {
     Director& d = Director::shared();
     EXPECT_EQ(d.designSize(), Size(1024, 768));
