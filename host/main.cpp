@@ -212,7 +212,7 @@ void startMetagame() {
     controller->loadUser();
     game::ScoreByTime::shared();
     game::LevelParams::shared();
-    printMetagame(found ? ("read " + game::BaseController::PATH_TO_USER).c_str() : "a new player");
+    printMetagame(found ? ("read " + game::BaseController::PATH_TO_USER).c_str() : "started");
 }
 
 void saveMetagame() {
@@ -330,5 +330,8 @@ int main(int argc, char** argv) {
         }
         g_scene = nullptr;
     });
-    return host.run();
+    const int status = host.run();
+    // A launch that failed half-way leaves its scene here: it goes now, while everything lives.
+    g_scene = nullptr;
+    return status;
 }
