@@ -12,21 +12,24 @@ namespace {
     (BaseController::screens().dispatchTutorial = [](const std::string& event) { TutorialManager::shared()->dispatch(event); },
      true);
 
+// The battle's property names, booked at start-up so that every node file read later knows them.
+[[maybe_unused]] const bool kPropertiesBooked = xmlLoader::bookProperties({
+    {"autopos", TutorialManager::kAutoPos},
+    {"parent", TutorialManager::kParent},
+    {"asblockinglayer", TutorialManager::kAsBlockingLayer},
+    {"closebytap", TutorialManager::kCloseByTap},
+    {"nexttutorial", TutorialManager::kNextTutorial},
+    {"shopgift", TutorialManager::kShopGift},
+    {"setlevelsscore", TutorialManager::kSetLevelsScore},
+    {"selecthero", TutorialManager::kSelectHero},
+    {"resetheroskills", TutorialManager::kResetHeroSkills},
+    {"herominlevel", TutorialManager::kHeroMinLevel},
+    {"counttapforclose", TutorialManager::kCountTapForClose},
+});
+
 }  // namespace
 
-TutorialManager::TutorialManager() {
-    xmlLoader::bookProperty("autopos", kAutoPos);
-    xmlLoader::bookProperty("parent", kParent);
-    xmlLoader::bookProperty("asblockinglayer", kAsBlockingLayer);
-    xmlLoader::bookProperty("closebytap", kCloseByTap);
-    xmlLoader::bookProperty("nexttutorial", kNextTutorial);
-    xmlLoader::bookProperty("shopgift", kShopGift);
-    xmlLoader::bookProperty("setlevelsscore", kSetLevelsScore);
-    xmlLoader::bookProperty("selecthero", kSelectHero);
-    xmlLoader::bookProperty("resetheroskills", kResetHeroSkills);
-    xmlLoader::bookProperty("herominlevel", kHeroMinLevel);
-    xmlLoader::bookProperty("counttapforclose", kCountTapForClose);
-}
+TutorialManager::TutorialManager() = default;
 
 bool TutorialManager::dispatch(const std::string& event, const ParamCollection*) {
     engine::logAt(engine::LogLevel::Debug, "tutorial", "'%s': no tutorial is loaded", event.c_str());

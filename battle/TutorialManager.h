@@ -1,12 +1,13 @@
 #pragma once
 // The tutorial manager: the one place every part of the game reports its tutorial moments to by
-// name. It knows the property names of tutorial windows (booked with the loader at construction);
-// no tutorials are loaded, so every event is ignored.
+// name. It knows the property names of tutorial windows (booked with the loader at start-up, in
+// TutorialManager.cpp); no tutorials are loaded, so every event is ignored.
 
 #include <string>
 
 #include "core/Singlton.h"
 #include "framework/ParamCollection.h"
+#include "framework/PropertyIds.h"
 
 namespace game {
 
@@ -14,7 +15,7 @@ class TutorialManager : public Singlton<TutorialManager> {
 public:
     // The properties of a tutorial window, with their loader ids.
     enum Property {
-        kAutoPos = 110,
+        kAutoPos = PropertyId::kFirstSubsystemId,
         kParent = 111,
         kAsBlockingLayer = 112,
         kCloseByTap = 113,

@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,12 +23,83 @@ bool strToBool(const std::string& text) {
 
 std::string boolToStr(bool value) { return value ? "yes" : "no"; }
 
-int strToInt(const std::string& text) {
-    long v = std::strtol(text.c_str(), nullptr, 10);
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// Where a number may start, as strtol and strtof read: after white space, and after a '+' that no
+// other sign follows. Null when a '+' is followed by another sign (nothing reads then).
+const char* numberStart(const char* p, const char* end) {
+    while (p != end && isSpace(*p)) ++p;
+    if (p != end && *p == '+') {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-')) return nullptr;
+    }
+    return p;
+}
+
+// The leading decimal integer as strtol reads it, clamped to the int range; 0 when none.
+int readInt(std::string_view text) {
+    const char* end = text.data() + text.size();
+    const char* p = numberStart(text.data(), end);
+    if (!p) return 0;
+    long v = 0;
+    auto [stop, ec] = std::from_chars(p, end, v);
+    if (ec == std::errc::result_out_of_range) return p != end && *p == '-' ? INT_MIN : INT_MAX;
+    if (ec != std::errc()) return 0;
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return static_cast<int>(v);
 }
+
+// The leading float as strtof reads it; *stop (when given) is where the reading ended, the start when
+// nothing read. Plain decimals are read without a copy or the locale; hexadecimal, infinities,
+// NaNs and values out of the float range go through strtof itself.
+float readFloat(std::string_view text, size_t* stop = nullptr) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const char* p = numberStart(begin, end);
+    if (stop) *stop = 0;
+    if (!p) return 0;
+    const char* digits = p != end && *p == '-' ? p + 1 : p;
+    const bool unusual = digits != end && (*digits == 'i' || *digits == 'I' || *digits == 'n' || *digits == 'N' ||
+                                           (*digits == '0' && digits + 1 != end && (digits[1] == 'x' || digits[1] == 'X')));
+    if (!unusual) {
+        float v = 0;
+        auto [at, ec] = std::from_chars(p, end, v, std::chars_format::general);
+        if (ec == std::errc()) {
+            if (stop) *stop = static_cast<size_t>(at - begin);
+            return v;
+        }
+        if (ec == std::errc::invalid_argument) return 0;
+    }
+    const std::string copy(text);
+    char* copyEnd = nullptr;
+    float v = std::strtof(copy.c_str(), &copyEnd);
+    if (stop) *stop = static_cast<size_t>(copyEnd - copy.c_str());
+    return v;
+}
+
+// strToFloat over a piece of text.
+float readFloatOrRange(std::string_view text) {
+    size_t end = 0;
+    float a = readFloat(text, &end);
+    if (end == 0 || end >= text.size() || text[end] != '.') return a;
+    size_t second = end;
+    while (second < text.size() && text[second] == '.') ++second;
+    size_t secondEnd = 0;
+    float b = readFloat(text.substr(second), &secondEnd);
+    if (secondEnd == 0) return a;
+    double u = engine::Random::shared().unit();
+    float r = static_cast<float>(a + (static_cast<double>(b) - a) * u);
+    // Rounding to float can land on b itself; the range is half-open.
+    if (a != b && r == b) r = std::nextafter(b, a);
+    return r;
+}
+
+}  // namespace
+
+int strToInt(const std::string& text) { return readInt(text); }
 
 std::string intToStr(int value) { return std::to_string(value); }
 
@@ -45,23 +118,7 @@ size_t strToSize_t(const std::string& text) {
 
 std::string size_tToStr(size_t value) { return std::to_string(value); }
 
-float strToFloat(const std::string& text) {
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    float a = std::strtof(begin, &end);
-    if (end == begin) return 0;
-    if (*end != '.') return a;
-    const char* second = end;
-    while (*second == '.') ++second;
-    char* secondEnd = nullptr;
-    float b = std::strtof(second, &secondEnd);
-    if (secondEnd == second) return a;
-    double u = engine::Random::shared().unit();
-    float r = static_cast<float>(a + (static_cast<double>(b) - a) * u);
-    // Rounding to float can land on b itself; the range is half-open.
-    if (a != b && r == b) r = std::nextafter(b, a);
-    return r;
-}
+float strToFloat(const std::string& text) { return readFloatOrRange(text); }
 
 namespace {
 
@@ -84,7 +141,7 @@ std::string floatToStr2(float value) { return printf2("%f", value); }
 namespace {
 
 // The point reader without "add:": anchor keywords, then "XxY".
-engine::Vec2 readAnchoredPoint(const std::string& text) {
+engine::Vec2 readAnchoredPoint(std::string_view text) {
     struct Keyword {
         const char* word;
         size_t length;
@@ -94,8 +151,19 @@ engine::Vec2 readAnchoredPoint(const std::string& text) {
         {"frame:", 6, 0},     {"right:", 6, 1},     {"top:", 4, 2},      {"righttop:", 9, 3},
         {"halfbottom:", 11, 4}, {"halftop:", 8, 5}, {"lefthalf:", 9, 6}, {"righthalf:", 10, 7},
     };
-    // Keywords nest ("frame:right:..."); the innermost applies first, so collect them outside in.
-    std::vector<int> kinds;
+    // Keywords nest ("frame:right:..."); the innermost applies first, so collect them outside in
+    // (the first few without an allocation).
+    struct Kinds {
+        int few[8];
+        size_t count = 0;
+        std::vector<int> more;
+        void push_back(int k) {
+            if (count < 8) few[count] = k;
+            else more.push_back(k);
+            ++count;
+        }
+        int at(size_t i) const { return i < 8 ? few[i] : more[i - 8]; }
+    } kinds;
     size_t pos = 0;
     // Every keyword starts with one of these letters; plain numbers skip the keyword scan.
     auto mayStartKeyword = [&text](size_t at) {
@@ -116,15 +184,15 @@ engine::Vec2 readAnchoredPoint(const std::string& text) {
     }
     engine::Vec2 p;
     size_t x = text.find('x', pos);
-    if (x != std::string::npos) {
-        p.x = strToFloat(text.substr(pos, x - pos));
-        p.y = strToFloat(text.substr(x + 1));
+    if (x != std::string_view::npos) {
+        p.x = readFloatOrRange(text.substr(pos, x - pos));
+        p.y = readFloatOrRange(text.substr(x + 1));
     }
-    if (kinds.empty()) return p;
+    if (kinds.count == 0) return p;
     const engine::Size design = engine::Director::shared().designSize();
     const float w = design.width, h = design.height;
-    for (auto it = kinds.rbegin(); it != kinds.rend(); ++it) {
-        switch (*it) {
+    for (size_t i = kinds.count; i-- > 0;) {
+        switch (kinds.at(i)) {
             case 0: p = {p.x * w, p.y * h}; break;
             case 1: p = {p.x + w, p.y}; break;
             case 2: p = {p.x, p.y + h}; break;
@@ -143,16 +211,17 @@ engine::Vec2 readAnchoredPoint(const std::string& text) {
 engine::Vec2 strToPoint(const std::string& text) {
     // "a add: b add: c" is a + (b + c): the first "add:" splits, and the right part may hold more.
     // Summing the pieces in a loop gives the same result without recursion on long inputs.
-    static const std::string add = "add:";
+    constexpr std::string_view add = "add:";
+    const std::string_view all = text;
     engine::Vec2 sum;
     size_t start = 0;
     for (;;) {
-        size_t at = text.find(add, start);
-        if (at == std::string::npos) {
-            sum += readAnchoredPoint(start == 0 ? text : text.substr(start));
+        size_t at = all.find(add, start);
+        if (at == std::string_view::npos) {
+            sum += readAnchoredPoint(all.substr(start));
             return sum;
         }
-        sum += readAnchoredPoint(text.substr(start, at - start));
+        sum += readAnchoredPoint(all.substr(start, at - start));
         start = at + add.size();
     }
 }

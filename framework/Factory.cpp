@@ -1,6 +1,7 @@
 #include "framework/Factory.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 #include "core/LogOnce.h"
@@ -38,12 +39,12 @@ bool& registryMade() {
     return made;
 }
 
-// A framework name whose class comes from a higher folder: resolved at each build, so the order of
-// static initialisation between folders does not matter.
+// A framework name whose class comes from a higher folder: its own creator when supplied already,
+// else a stand-in that the supply replaces later, so the order of static initialisation between
+// folders does not matter.
 Factory::Creator supplied(const std::string& name) {
+    if (auto it = supplies().find(name); it != supplies().end()) return it->second;
     return [name]() -> IntrusivePtr<engine::Object> {
-        auto it = supplies().find(name);
-        if (it != supplies().end()) return it->second();
         log_once("factory: type '%s' has no class in this build; nothing is made", name.c_str());
         return nullptr;
     };
@@ -95,10 +96,14 @@ Factory::Factory() {
     registryMade() = true;
 }
 
-IntrusivePtr<engine::Object> Factory::build(const std::string& name) const {
+IntrusivePtr<engine::Object> Factory::build(std::string_view name) const {
     auto it = creators_.find(name);
     if (it == creators_.end()) return nullptr;
     return it->second();
+}
+
+void Factory::replaceSupplied(const std::string& name, const Creator& creator) {
+    if (auto it = creators_.find(name); it != creators_.end()) it->second = creator;
 }
 
 void Factory::supply(const std::string& frameworkName, Creator creator) {
@@ -107,7 +112,8 @@ void Factory::supply(const std::string& frameworkName, Creator creator) {
         log_once("factory: '%s' is not a framework type name; book it instead", frameworkName.c_str());
         return;
     }
-    supplies().emplace(frameworkName, std::move(creator));
+    auto [it, added] = supplies().emplace(frameworkName, std::move(creator));
+    if (added && registryMade()) shared()->replaceSupplied(frameworkName, it->second);
 }
 
 void Factory::supplyGameType(const std::string& name, Creator creator) {

@@ -10,8 +10,9 @@
 // the same way with Factory::supplyGameType and booked after the framework's.
 
 #include <functional>
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/IntrusivePtr.h"
@@ -38,16 +39,17 @@ public:
         creators_.emplace(name, std::move(creator));
     }
 
-    // Empty when the name is not booked (no message) or when creation failed.
-    IntrusivePtr<engine::Object> build(const std::string& name) const;
+    // Empty when the name is not booked (no message) or when creation failed. One lookup and the
+    // creator's call: a supplied class is booked with its own creator as soon as both exist.
+    IntrusivePtr<engine::Object> build(std::string_view name) const;
 
     // build, then a run-time test for T: an object of another class is released at once.
     template <class T>
-    IntrusivePtr<T> build(const std::string& name) const {
+    IntrusivePtr<T> build(std::string_view name) const {
         return dynamic_pointer_cast<T>(build(name));
     }
 
-    bool isBooked(const std::string& name) const { return creators_.count(name) != 0; }
+    bool isBooked(std::string_view name) const { return creators_.find(name) != creators_.end(); }
 
     // The framework's names, in booking order.
     static const std::vector<std::string>& frameworkNames();
@@ -63,7 +65,14 @@ public:
     static void supplyGameType(const std::string& name, Creator creator);
 
 private:
-    std::map<std::string, Creator> creators_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    // A supplied creator replaces the stand-in of its framework name.
+    void replaceSupplied(const std::string& name, const Creator& creator);
+
+    std::unordered_map<std::string, Creator, NameHash, std::equal_to<>> creators_;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "framework/Macros.h"
 
 #include <map>
+#include <utility>
 
 #include "core/Constants.h"
 #include "core/LogOnce.h"
@@ -28,11 +29,20 @@ void Macros::erase(const std::string& name) { table().erase(name); }
 void Macros::clear() { table().clear(); }
 
 std::string Macros::parse(const std::string& text) {
+    std::string storage;
+    const std::string& result = parse(text, storage);
+    return &result == &text ? text : std::move(storage);
+}
+
+const std::string& Macros::parse(const std::string& text, std::string& storage) {
     static const std::string delimiter = kMacroDelimiter;
     size_t first = text.find(delimiter);
     if (first == std::string::npos) return text;
+    // A lone delimiter makes no pair: nothing to replace.
+    if (text.find(delimiter, first + delimiter.size()) == std::string::npos) return text;
 
-    std::string result = text;
+    std::string& result = storage;
+    result = text;
     const auto& macros = table();
     for (size_t replacements = 0;; ++replacements) {
         // Nothing before the last replacement holds a delimiter, except that its last character and

@@ -26,6 +26,9 @@ public:
     // to itself) stops after 10,000 replacements, or once the text passes 64 KiB, with one log line,
     // and the text is returned as it stands.
     static std::string parse(const std::string& text);
+    // The same without a copy when the text holds no macro: the text itself, else the expansion
+    // written to storage.
+    static const std::string& parse(const std::string& text, std::string& storage);
 
     // Sets macros for the length of a scope. At its end, in reverse order, each name gets back the
     // value it had before the scope, or is erased when it had none, so nested scopes that set the

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/Convert.h"
+#include "core/ImageManager.h"
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
 #include "engine/base/RefPtr.h"
@@ -12,6 +15,7 @@
 #include "framework/Factory.h"
 #include "framework/NodeExt.h"
 #include "framework/PropertyHooks.h"
+#include "framework/PropertyTarget.h"
 
 namespace game {
 
@@ -56,6 +60,35 @@ public:
     ElementScope& operator=(const ElementScope&) = delete;
 };
 
+// One load: the outermost entry into the loader starts it, and everything loaded until that entry
+// returns belongs to it (templates, files named by children, loads run by hooks).
+struct LoadBudget {
+    int open = 0;
+    int elements = 0;
+    bool exhausted = false;
+};
+
+LoadBudget& budget() {
+    static LoadBudget b;
+    return b;
+}
+
+class LoadScope {
+public:
+    LoadScope() {
+        LoadBudget& b = budget();
+        if (b.open++ == 0) {
+            b.elements = 0;
+            b.exhausted = false;
+        }
+    }
+    ~LoadScope() { --budget().open; }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+};
+
+bool budgetExhausted() { return budget().exhausted; }
+
 bool fileNestingExceeded(const std::string& path) {
     if (static_cast<int>(fileStack().size()) < xmlLoader::kMaxFileNesting) return false;
     log_once("xmlLoader: node files nested deeper than %d at '%s' (a template that includes itself?); not loaded",
@@ -66,6 +99,133 @@ bool fileNestingExceeded(const std::string& path) {
 std::string nodeLabel(const engine::Node* node) {
     if (!node) return "(none)";
     return std::string(node->kindName()) + (node->name().empty() ? "" : " '" + node->name() + "'");
+}
+
+bool isNamed(pugi::xml_attribute a, const char* name) { return std::strcmp(a.name(), name) == 0; }
+
+// --- the document cache ---
+
+// A file's bytes and the document parsed over them, in place.
+struct ParsedFile {
+    std::string text;
+    pugi::xml_document doc;
+    std::string message;
+};
+using ParsedFilePtr = std::shared_ptr<ParsedFile>;
+
+struct DocumentCache {
+    bool enabled = true;
+    uint64_t generation = 0;
+    size_t bytes = 0;
+    std::unordered_map<std::string, ParsedFilePtr> files;
+
+    void clear() {
+        files.clear();
+        bytes = 0;
+    }
+};
+
+DocumentCache& documentCache() {
+    static auto* c = new DocumentCache;
+    return *c;
+}
+
+std::string cacheKey(const std::string& fullPath, unsigned flags) {
+    std::string key = fullPath;
+    key += '\n';
+    key += std::to_string(flags);
+    return key;
+}
+
+// The file's parsed document: from the cache, else read and parsed (and kept when it parsed).
+// Empty, with the message, when the file is missing; a document that does not parse comes with its
+// message and is not kept.
+ParsedFilePtr readParsedFile(const std::string& path, unsigned flags, std::string& message, bool& shared,
+                             bool useCache) {
+    shared = false;
+    if (path.empty()) {
+        message = "xmlLoader: cannot read a node file with an empty path";
+        return nullptr;
+    }
+    auto& fs = engine::FileSystem::shared();
+    DocumentCache& cache = documentCache();
+    useCache = useCache && cache.enabled;
+    std::string key;
+    if (useCache) {
+        const uint64_t generation = fs.generation();
+        if (generation != cache.generation) {
+            cache.clear();
+            cache.generation = generation;
+        }
+        key = cacheKey(fs.fullPath(path), flags);
+        if (auto it = cache.files.find(key); it != cache.files.end()) {
+            shared = true;
+            return it->second;
+        }
+    }
+    auto file = std::make_shared<ParsedFile>();
+    // Straight into the buffer the parser works in.
+    file->text = fs.readText(path);
+    if (file->text.empty() && !fs.probe(path)) {
+        message = "xmlLoader: cannot read node file '" + path + "': file not found";
+        return nullptr;
+    }
+    pugi::xml_parse_result result =
+        file->doc.load_buffer_inplace(file->text.data(), file->text.size(), flags, pugi::encoding_auto);
+    if (!result) {
+        message = "xmlLoader: cannot parse node file '" + path + "': " + result.description() + " at offset " +
+                  std::to_string(result.offset);
+        fs.noteUnusable(path);
+        return file;
+    }
+    if (!file->doc.document_element()) {
+        message = "xmlLoader: node file '" + path + "' has no root element";
+        fs.noteUnusable(path);
+        return file;
+    }
+    // The document may point into the text (or, for another encoding, hold a converted copy of its
+    // own); the text is kept with it either way.
+    if (useCache && fs.generation() == cache.generation) {
+        if (cache.bytes + file->text.size() > xmlLoader::kMaxCachedBytes) cache.clear();
+        cache.bytes += file->text.size();
+        cache.files.emplace(std::move(key), file);
+        shared = true;
+    }
+    return file;
+}
+
+// Purged with the textures when the image manager unloads a battle's sheets.
+[[maybe_unused]] const bool kPurgedWithImages = [] {
+    ImageManager::addUnloadListener([] { documentCache().clear(); });
+    return true;
+}();
+
+void runPrepareServices(pugi::xml_document& doc) {
+    for (PrepareXmlService* service : prepareServices()) service->prepare(doc.document_element());
+}
+
+// The document a load reads: the cached one itself when there is nothing to prepare, else a copy of
+// it prepared for this load. Never null.
+xmlLoader::Document documentForLoad(const std::string& path, unsigned flags, std::string* error) {
+    std::string message;
+    bool shared = false;
+    ParsedFilePtr file = readParsedFile(path, flags, message, shared, true);
+    if (!message.empty()) log_once("%s", message.c_str());
+    if (error) *error = message;
+    if (!file) {
+        auto empty = std::make_shared<pugi::xml_document>();
+        runPrepareServices(*empty);
+        return empty;
+    }
+    if (prepareServices().empty()) return xmlLoader::Document(file, &file->doc);
+    if (!shared) {
+        runPrepareServices(file->doc);
+        return xmlLoader::Document(file, &file->doc);
+    }
+    auto copy = std::make_shared<pugi::xml_document>();
+    copy->reset(file->doc);
+    runPrepareServices(*copy);
+    return copy;
 }
 
 }  // namespace
@@ -80,30 +240,49 @@ void xmlLoader::addPrepareXmlService(PrepareXmlService* service) {
     if (service) prepareServices().push_back(service);
 }
 
+void xmlLoader::removePrepareXmlService(PrepareXmlService* service) {
+    auto& services = prepareServices();
+    services.erase(std::remove(services.begin(), services.end(), service), services.end());
+}
+
 xmlLoader::Document xmlLoader::loadDoc(const std::string& path, unsigned flags, std::string* error) {
-    auto doc = std::make_shared<pugi::xml_document>();
+    return readDocument(path, flags, error, false);
+}
+
+xmlLoader::Document xmlLoader::cachedDoc(const std::string& path, unsigned flags, std::string* error) {
+    return readDocument(path, flags, error, true);
+}
+
+xmlLoader::Document xmlLoader::readDocument(const std::string& path, unsigned flags, std::string* error,
+                                            bool useCache) {
     std::string message;
-    auto& fs = engine::FileSystem::shared();
-    if (path.empty()) {
-        message = "xmlLoader: cannot read a node file with an empty path";
-    } else if (!fs.exists(path)) {
-        message = "xmlLoader: cannot read node file '" + path + "': file not found";
-    } else {
-        std::vector<uint8_t> bytes = fs.readBytes(path);
-        pugi::xml_parse_result result = doc->load_buffer(bytes.data(), bytes.size(), flags, pugi::encoding_auto);
-        if (!result) {
-            message = "xmlLoader: cannot parse node file '" + path + "': " + result.description() + " at offset " +
-                      std::to_string(result.offset);
-        } else if (!doc->document_element()) {
-            message = "xmlLoader: node file '" + path + "' has no root element";
-        }
-        if (!message.empty()) fs.noteUnusable(path);
-    }
+    bool shared = false;
+    ParsedFilePtr file = readParsedFile(path, flags, message, shared, useCache);
     if (!message.empty()) log_once("%s", message.c_str());
     if (error) *error = message;
-    for (PrepareXmlService* service : prepareServices()) service->prepare(doc->document_element());
+    Document doc;
+    if (file && !shared) {
+        doc = Document(file, &file->doc);
+    } else {
+        doc = std::make_shared<pugi::xml_document>();
+        if (file) doc->reset(file->doc);
+    }
+    runPrepareServices(*doc);
     return doc;
 }
+
+void xmlLoader::purgeDocumentCache() { documentCache().clear(); }
+
+void xmlLoader::setDocumentCacheEnabled(bool on) {
+    documentCache().enabled = on;
+    if (!on) documentCache().clear();
+}
+
+bool xmlLoader::documentCacheEnabled() { return documentCache().enabled; }
+
+size_t xmlLoader::cachedDocumentCount() { return documentCache().files.size(); }
+
+int xmlLoader::elementsOfLastLoad() { return budget().elements; }
 
 // --- building ---
 
@@ -111,18 +290,26 @@ void xmlLoader::applyElementMacros(pugi::xml_node xml) {
     pugi::xml_attribute attr = xml.attribute("macroses");
     if (!attr) return;
     ParamCollection macroses(attr.value());
-    xml.remove_attribute(attr);
     for (const auto& [key, value] : macroses.values()) macros::set(key, value);
 }
 
-IntrusivePtr<engine::Node> xmlLoader::load_node(const std::string& path, const std::string& type, int depth) {
-    if (fileNestingExceeded(path)) return nullptr;
+IntrusivePtr<engine::Node> xmlLoader::load_node(const std::string& path, const std::string& type, int depth,
+                                                std::string* error) {
+    LoadScope load;
+    if (error) error->clear();
+    if (fileNestingExceeded(path) || budgetExhausted()) return nullptr;
     FileScope scope(path);
-    Document doc = loadDoc(path);
-    return load_node(doc->document_element(), type, depth);
+    Document doc = documentForLoad(path, pugi::parse_default, error);
+    return buildNode(doc->document_element(), type, depth);
 }
 
 IntrusivePtr<engine::Node> xmlLoader::load_node(pugi::xml_node xml, const std::string& type, int depth) {
+    LoadScope load;
+    return buildNode(xml, type, depth);
+}
+
+IntrusivePtr<engine::Node> xmlLoader::buildNode(pugi::xml_node xml, const std::string& type, int depth) {
+    if (budgetExhausted()) return nullptr;
     applyElementMacros(xml);
     const std::string typeName = type.empty() ? std::string(xml.attribute("type").value()) : type;
     const std::string templatePath = macros::parse(xml.attribute("template").value());
@@ -131,14 +318,13 @@ IntrusivePtr<engine::Node> xmlLoader::load_node(pugi::xml_node xml, const std::s
     if (templatePath.empty()) {
         node = Factory::shared()->build<engine::Node>(typeName);
         if (node) {
-            load(node, xml, depth);
+            apply(node, xml, depth, kMacrosApplied);
         } else if (xml) {
             log_once("xmlLoader: no node is made for type '%s'%s", typeName.c_str(), where().c_str());
         }
     } else {
         node = load_node(templatePath, type, depth + 1);
-        xml.remove_attribute("template");
-        if (node) load(node, xml, depth + 1);
+        if (node) apply(node, xml, depth + 1, kMacrosApplied | kTemplateApplied);
     }
     if (node && depth == 0) {
         if (auto* ext = dynamic_cast<NodeExt*>(node.get())) ext->onLoaded();
@@ -147,53 +333,78 @@ IntrusivePtr<engine::Node> xmlLoader::load_node(pugi::xml_node xml, const std::s
 }
 
 void xmlLoader::load(engine::Node* node, const std::string& path, int depth) {
-    if (fileNestingExceeded(path)) return;
+    LoadScope load;
+    applyFile(node, path, depth);
+}
+
+void xmlLoader::applyFile(engine::Node* node, const std::string& path, int depth) {
+    if (fileNestingExceeded(path) || budgetExhausted()) return;
     FileScope scope(path);
-    Document doc = loadDoc(path);
-    load(node, doc->document_element(), depth);
+    Document doc = documentForLoad(path, pugi::parse_default, nullptr);
+    apply(node, doc->document_element(), depth, kNothingApplied);
 }
 
 void xmlLoader::load(engine::Node* node, pugi::xml_node xml, int depth) {
+    LoadScope load;
+    apply(node, xml, depth, kNothingApplied);
+}
+
+void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigned applied) {
     if (!node || !xml) return;
     if (elementNesting() >= kMaxElementNesting) {
         log_once("xmlLoader: elements nested deeper than %d%s; the rest is skipped", kMaxElementNesting,
                  where().c_str());
         return;
     }
+    LoadBudget& b = budget();
+    if (b.exhausted) return;
+    if (b.elements >= kMaxElementsPerLoad) {
+        b.exhausted = true;
+        log_once("xmlLoader: one load reached its budget of %d elements%s (templates fanning out?); the rest of "
+                 "the load is skipped",
+                 kMaxElementsPerLoad, where().c_str());
+        return;
+    }
+    ++b.elements;
     ElementScope nesting;
     // The node may be held only by the caller's raw pointer; keep it for the whole application.
     engine::RefPtr<engine::Node> keep(node);
 
-    // One pass for both: this runs for every element of every file.
+    // One pass for both: this runs for every element of every file. The first of each counts, as a
+    // lookup by name would find it.
     pugi::xml_attribute macrosesAttr, templateAttr;
     for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
-        if (!macrosesAttr && std::strcmp(a.name(), "macroses") == 0) macrosesAttr = a;
-        else if (!templateAttr && std::strcmp(a.name(), "template") == 0) templateAttr = a;
+        if (!macrosesAttr && isNamed(a, "macroses")) macrosesAttr = a;
+        else if (!templateAttr && isNamed(a, "template")) templateAttr = a;
     }
-    if (macrosesAttr) applyElementMacros(xml);
-    const std::string templatePath = templateAttr ? macros::parse(templateAttr.value()) : std::string();
-    if (!templatePath.empty()) load(node, templatePath, depth + 1);
-
-    auto* ext = dynamic_cast<NodeExt*>(node);
-    DirectoryBooking booking(ext);
-
-    while (pugi::xml_attribute attr = xml.first_attribute()) {
-        const std::string name = attr.name();
-        const std::string value = attr.value();
-        setProperty(node, name, value);
-        xml.remove_attribute(attr);
+    if (macrosesAttr && !(applied & kMacrosApplied)) applyElementMacros(xml);
+    if (templateAttr && !(applied & kTemplateApplied)) {
+        const std::string templatePath = macros::parse(templateAttr.value());
+        if (!templatePath.empty()) applyFile(node, templatePath, depth + 1);
     }
 
+    PropertyTarget target(node);
+    DirectoryBooking booking(target.ext());
+
+    std::string value;
+    for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
+        if (a == macrosesAttr || (a == templateAttr && (applied & kTemplateApplied))) continue;
+        value.assign(a.value());
+        applyAttribute(target, a.name(), value);
+    }
+
+    NodeExt* ext = target.ext();
     for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        const std::string tag = child.name();
+        const std::string_view tag = child.name();
         if (tag == "node") {
-            load_child(node, child, depth);
+            loadChild(node, child, depth);
         } else if (tag == "children") {
-            load_children(node, child, depth);
+            if (child.attribute("validate")) continue;
+            for (pugi::xml_node c = child.child("node"); c; c = c.next_sibling("node")) loadChild(node, c, depth);
         } else if (tag == "items" || tag == "children_nonscissor") {
             // Only a scroll menu takes these; no other node kind does anything with them.
-            if (auto* menu = dynamic_cast<ScrollMenuItems*>(node)) {
+            if (auto* menu = target.scrollMenuItems()) {
                 if (tag == "items") load_scrollmenu_items(menu, child, depth);
                 else load_nonscissor_children(menu, child, depth);
             }
@@ -203,7 +414,7 @@ void xmlLoader::load(engine::Node* node, pugi::xml_node xml, int depth) {
                 else ext->loadActions(child);
             } else {
                 log_once("xmlLoader: '%s' under %s%s skipped: only a NodeExt keeps events and actions",
-                         tag.c_str(), nodeLabel(node).c_str(), where().c_str());
+                         child.name(), nodeLabel(node).c_str(), where().c_str());
             }
         } else if (tag == "macroses") {
             for (pugi::xml_node m = child.first_child(); m; m = m.next_sibling()) {
@@ -211,60 +422,80 @@ void xmlLoader::load(engine::Node* node, pugi::xml_node xml, int depth) {
                 macros::set(m.attribute("name").value(), m.attribute("value").value());
             }
         } else if (ext) {
-            ext->loadXmlEntity(tag, child);
+            ext->loadXmlEntity(std::string(tag), child);
         }
     }
 }
 
 void xmlLoader::load_children(engine::Node* node, pugi::xml_node xml, int depth) {
+    LoadScope load;
     if (xml.attribute("validate")) return;
     for (pugi::xml_node child = xml.child("node"); child; child = child.next_sibling("node"))
-        load_child(node, child, depth);
+        loadChild(node, child, depth);
 }
 
 IntrusivePtr<engine::Node> xmlLoader::load_child(engine::Node* parent, pugi::xml_node xml, int depth) {
+    LoadScope load;
+    return loadChild(parent, xml, depth);
+}
+
+IntrusivePtr<engine::Node> xmlLoader::loadChild(engine::Node* parent, pugi::xml_node xml, int depth) {
     if (elementNesting() >= kMaxElementNesting) {
         log_once("xmlLoader: elements nested deeper than %d%s; the rest is skipped", kMaxElementNesting,
                  where().c_str());
         return nullptr;
     }
-    IntrusivePtr<engine::Node> child = getorbuild_node(parent, xml, depth);
+    unsigned applied = kNothingApplied;
+    IntrusivePtr<engine::Node> child = findOrBuild(parent, xml, depth, applied);
     if (!child) return nullptr;
-    load(child, xml, depth);
+    apply(child, xml, depth, applied);
     if (!child->parent() && parent) parent->addChild(child, child->localZOrder());
     return child;
 }
 
 void xmlLoader::load_scrollmenu_items(ScrollMenuItems* menu, pugi::xml_node xml, int depth) {
+    LoadScope load;
     for (pugi::xml_node element = xml.first_child(); element; element = element.next_sibling()) {
         if (element.type() != pugi::node_element) continue;
+        if (budgetExhausted()) break;
         auto read = [&](const char* attribute) { return macros::parse(element.attribute(attribute).value()); };
         engine::RefPtr<engine::Node> item(menu->getMenuItemByName(read("name")));
         if (!item) item = menu->pushMenuItem(read("imageN"), read("imageS"), read("imageD"), read("font"), read("text"));
-        if (item) load(item.get(), element, depth);
+        if (item) apply(item.get(), element, depth, kNothingApplied);
     }
     menu->align(menu->getAlignedColums());
 }
 
 void xmlLoader::load_nonscissor_children(ScrollMenuItems* menu, pugi::xml_node xml, int depth) {
+    LoadScope load;
     auto* node = dynamic_cast<engine::Node*>(menu);
     for (pugi::xml_node element = xml.child("node"); element; element = element.next_sibling("node")) {
-        IntrusivePtr<engine::Node> child = getorbuild_node(node, element, depth);
+        unsigned applied = kNothingApplied;
+        IntrusivePtr<engine::Node> child = findOrBuild(node, element, depth, applied);
         if (!child) continue;
-        load(child, element, depth);
+        apply(child, element, depth, applied);
         if (child->parent() != node) menu->addChildNotScissor(child, child->localZOrder());
     }
 }
 
 IntrusivePtr<engine::Node> xmlLoader::getorbuild_node(engine::Node* parent, pugi::xml_node xml, int depth) {
+    LoadScope load;
+    unsigned applied = kNothingApplied;
+    return findOrBuild(parent, xml, depth, applied);
+}
+
+IntrusivePtr<engine::Node> xmlLoader::findOrBuild(engine::Node* parent, pugi::xml_node xml, int depth,
+                                                  unsigned& applied) {
+    if (budgetExhausted()) return nullptr;
     // Read before the element's own macros are set, so those do not reach these four values. One
     // pass over the attributes: this runs for every element of every file. A repeated attribute
     // counts with its first occurrence, as a lookup by name would find it.
     const char* raw[4] = {nullptr, nullptr, nullptr, nullptr};
     static const char* const keys[4] = {"type", "name", "path", "template"};
     for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
+        const char* attrName = a.name();
         for (int k = 0; k < 4; ++k)
-            if (!raw[k] && std::strcmp(a.name(), keys[k]) == 0) raw[k] = a.value();
+            if (!raw[k] && std::strcmp(attrName, keys[k]) == 0) raw[k] = a.value();
     }
     auto read = [&raw](int k) { return raw[k] ? macros::parse(raw[k]) : std::string(); };
     const std::string type = read(0);
@@ -272,22 +503,22 @@ IntrusivePtr<engine::Node> xmlLoader::getorbuild_node(engine::Node* parent, pugi
     const std::string path = read(2);
     const std::string templatePath = read(3);
     applyElementMacros(xml);
+    applied = kMacrosApplied;
+    // The template is applied here (to the existing node, or as the node's origin): the element's
+    // own application skips it.
+    if (!templatePath.empty()) applied |= kTemplateApplied;
 
     engine::Node* existing = nullptr;
     if (!path.empty()) existing = getNodeByPath(parent, path);
     if (!existing && !name.empty() && parent) existing = parent->childByName(name);
     if (existing) {
         IntrusivePtr<engine::Node> node(existing);
-        if (!templatePath.empty()) {
-            load(node, templatePath, depth);
-            xml.remove_attribute("template");
-        }
+        if (!templatePath.empty()) applyFile(node, templatePath, depth);
         return node;
     }
 
     if (!templatePath.empty()) {
         IntrusivePtr<engine::Node> node = load_node(templatePath, type, depth);
-        xml.remove_attribute("template");
         if (node) return node;
     }
 
@@ -339,7 +570,7 @@ void xmlLoader::load_paramcollection(ParamCollection& collection, const pugi::xm
 }
 
 void xmlLoader::load_paramcollection(ParamCollection& collection, const std::string& path) {
-    Document doc = loadDoc(path);
+    Document doc = documentForLoad(path, pugi::parse_default, nullptr);
     load_paramcollection(collection, doc->document_element());
 }
 

@@ -11,9 +11,12 @@
 
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -35,6 +38,7 @@ class Slider;
 namespace game {
 
 class NodeExt;
+class PropertyTarget;
 class ScrollMenuItems;
 
 class xmlLoader {
@@ -44,20 +48,48 @@ public:
 
     // --- documents ---
 
-    // Services are not owned and live as long as the process; they run in the order added.
+    // Services are not owned; they run in the order added, until removed.
     static void addPrepareXmlService(PrepareXmlService* service);
-    // Reads the file through the engine's search paths, parses it and runs the prepare services. A
-    // missing or broken file gives an empty (or partial) document and one log line with the path and
-    // the parser's message; the message is also stored in *error when asked for.
+    static void removePrepareXmlService(PrepareXmlService* service);
+    // The file's document, the caller's own: read through the engine's search paths (straight into
+    // the parser's buffer, which the document keeps), parsed, and prepared by the prepare services.
+    // A missing or broken file gives an empty (or partial) document and one log line with the path
+    // and the parser's message; the message is also stored in *error when asked for. Always reads
+    // the file as it is on disk now.
     static Document loadDoc(const std::string& path, unsigned flags = pugi::parse_default,
                             std::string* error = nullptr);
+    // The same from the document cache: a copy of the cached document (read and kept on first use),
+    // prepared for this caller. For files read often (node files, the battle's unit files).
+    static Document cachedDoc(const std::string& path, unsigned flags = pugi::parse_default,
+                              std::string* error = nullptr);
+
+    // --- the document cache ---
+    //
+    // By full path (and parse flags): the file's bytes and the document parsed over them, as read.
+    // The loader's file loads (load_node and load by path, templates) and cachedDoc use it. Each load
+    // runs the prepare services on a copy of its own, so A/B variants and remote values apply as they
+    // stand at that load; with no prepare service, the loader reads the cached document itself. The
+    // cache is dropped whole when the search paths or the resource root change, when a file is
+    // written or removed through the engine's file system, by purgeDocumentCache(), and with the
+    // textures when the image manager unloads its reserved sheets; a file changed on disk behind the
+    // engine's back is not seen until then. Files that are missing or do not parse are not kept. Once
+    // the kept text passes kMaxCachedBytes, the cache starts afresh.
+    static void purgeDocumentCache();
+    // On by default; off reads and parses every file at every use (for tests and benchmarks).
+    static void setDocumentCacheEnabled(bool on);
+    static bool documentCacheEnabled();
+    // The number of documents kept.
+    static size_t cachedDocumentCount();
+    static constexpr size_t kMaxCachedBytes = 32u << 20;
 
     // --- building ---
 
-    // loadDoc, then load_node of the root element. Without a type argument a file that does not
-    // load gives an empty result; with one, a fresh node of that type with nothing applied.
+    // The file's root element (from the document cache), then load_node of it. Without a type
+    // argument a file that does not load gives an empty result; with one, a fresh node of that type
+    // with nothing applied. The file's read or parse error is stored in *error when asked for (empty
+    // when it loaded).
     static IntrusivePtr<engine::Node> load_node(const std::string& path, const std::string& type = std::string(),
-                                                int depth = 0);
+                                                int depth = 0, std::string* error = nullptr);
     // Builds one node from an element: its macros, its type (the argument, else the attribute as
     // written), its template when it names one, then its attributes and children. At depth 0 a
     // NodeExt result gets onLoaded() once everything is applied.
@@ -165,11 +197,16 @@ public:
 
     // --- properties (attributes) by name and id ---
 
-    // Adds the pair when the name is not in the table yet; an existing name keeps its id.
-    static void bookProperty(const std::string& name, int id);
+    // Each name and each id is booked once: the framework's own (PropertyIds.h) when the table is
+    // first used, every subsystem's at start-up in one place (ids from PropertyId::kFirstSubsystemId).
+    // A name or an id booked already, an empty name or an id below 1 is refused with a log line and
+    // false; the earlier booking stays.
+    static bool bookProperty(std::string_view name, int id);
+    // Books each pair in turn; true when every one was booked.
+    static bool bookProperties(std::initializer_list<std::pair<std::string_view, int>> properties);
     // The id, or 0 for a name not in the table.
-    static int strToPropertyType(const std::string& name);
-    // The first name, in name order, that maps to the id; empty if none.
+    static int strToPropertyType(std::string_view name);
+    // The name booked with the id; empty if none.
     static std::string propertyTypeToStr(int id);
     // By id; a property the setter does not take goes to the node's NodeExt::setProperty(name,
     // value) with the raw value. A name that nothing takes is logged once and skipped.
@@ -182,9 +219,27 @@ public:
     static constexpr int kMaxFileNesting = 64;
     // Elements nested deeper than this within one load are skipped, for the same reason.
     static constexpr int kMaxElementNesting = 256;
+    // The elements one load may build and apply, templates included: ten times the largest screen
+    // measured (2,000 nodes). A fan-out of templates reaches it (three uses of the next file per level
+    // make 3^depth elements); the load stops there with one log line.
+    static constexpr int kMaxElementsPerLoad = 20000;
+    // The elements applied so far by the load in progress, or by the last one once it ended.
+    static int elementsOfLastLoad();
 
 private:
+    // What the caller of apply() has done with the element already: its "macroses" are set, its
+    // "template" is applied (so the attribute is not handed to the setter).
+    enum Applied : unsigned { kNothingApplied = 0, kMacrosApplied = 1, kTemplateApplied = 2 };
+    static IntrusivePtr<engine::Node> buildNode(pugi::xml_node xml, const std::string& type, int depth);
+    static void apply(engine::Node* node, pugi::xml_node xml, int depth, unsigned applied);
+    static void applyFile(engine::Node* node, const std::string& path, int depth);
+    static IntrusivePtr<engine::Node> loadChild(engine::Node* parent, pugi::xml_node xml, int depth);
+    static IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, pugi::xml_node xml, int depth,
+                                                  unsigned& applied);
+    static Document readDocument(const std::string& path, unsigned flags, std::string* error, bool useCache);
     static void applyElementMacros(pugi::xml_node xml);
+    static void applyAttribute(PropertyTarget& target, std::string_view name, const std::string& value);
+    static bool applyProperty(PropertyTarget& target, int id, const std::string& value);
     static std::string where();
 };
 

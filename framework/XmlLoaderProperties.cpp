@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
@@ -35,37 +36,87 @@
 #include "framework/NodeExt.h"
 #include "framework/ParamCollection.h"
 #include "framework/PropertyHooks.h"
+#include "framework/PropertyIds.h"
+#include "framework/PropertyTarget.h"
 #include "framework/XmlLoader.h"
 
 namespace game {
 
 namespace {
 
-// Looked up for every attribute of every node file, so hashed; propertyTypeToStr sorts when asked.
-std::unordered_map<std::string, int>& propertyTable() {
-    static auto* table = new std::unordered_map<std::string, int>{
-        {"type", 20}, {"pos", 21}, {"x", 22}, {"y", 23}, {"scale", 24}, {"rotation", 25},
-        {"strech", 26}, {"size", 27}, {"visible", 28}, {"z", 29}, {"globalzorder", 30},
-        {"center", 31}, {"tag", 32}, {"cascadecolor", 33}, {"cascadeopacity", 34}, {"name", 35},
-        {"image", 36}, {"blending", 37}, {"textureparameter", 38}, {"texturerect", 39},
-        {"opacity", 40}, {"color", 41}, {"animation", 42}, {"imageN", 43}, {"imageS", 44},
-        {"imageD", 45}, {"text", 46}, {"font", 47}, {"fontttf", 49}, {"fontsize", 50},
-        {"textwidth", 51}, {"textalign", 52}, {"linespace", 53}, {"enableshadow", 54},
-        {"disableshadow", 55}, {"enableoutline", 56}, {"enableglow", 58}, {"callback", 60},
-        {"enabled", 61}, {"scale_effect", 62}, {"sound", 63}, {"path", 64}, {"template", 65},
-        {"cols", 66}, {"alignstartpos", 67}, {"gridsize", 68}, {"scissorrect", 69},
-        {"scissorenabled", 70}, {"scrollenabled", 71}, {"allowscrollbyx", 72},
-        {"allowscrollbyy", 73}, {"mousescrollenabled", 74}, {"mousescrollspeed", 75},
-        {"progresstype", 77}, {"percent", 78}, {"midpoint", 79}, {"barchangerate", 80},
-        {"useblur", 81}, {"progressimage", 83}, {"shaderprogram", 84}, {"clip", 85},
-        {"layout", 86}, {"do_layout", 87}, {"direction", 88}, {"inner_pos", 89},
-        {"inner_size", 90}, {"inertiascroll", 91}, {"bounce", 92}, {"scrollbarwidth", 93},
-        {"scrollbarcolor", 94}, {"scrollbarcolor4", 95}, {"scrollbarautohide", 96},
-        {"swallow_touches", 97}, {"stencil_mask", 100}, {"alpha_threshold", 101},
-        {"place_holder", 102}, {"place_holder_color", 103}, {"font_color", 104},
-        {"cursor_enabled", 106},
-    };
-    return *table;
+using P = PropertyId;
+
+
+// The names and ids of every booked property. Looked up for every attribute of every node file:
+// hashed, and found by the attribute's own characters (no copy of the name).
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+};
+
+struct PropertyBook {
+    std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
+    std::unordered_map<int, std::string> names;
+
+    bool book(std::string_view name, int id) {
+        if (name.empty() || id <= 0) {
+            engine::log("xmlLoader: property '%.*s' cannot be booked with id %d (a name, and an id from 1); refused",
+                        static_cast<int>(name.size()), name.data(), id);
+            return false;
+        }
+        if (auto it = ids.find(name); it != ids.end()) {
+            engine::log("xmlLoader: property '%.*s' is booked already with id %d; its booking with id %d is refused",
+                        static_cast<int>(name.size()), name.data(), it->second, id);
+            return false;
+        }
+        if (auto it = names.find(id); it != names.end()) {
+            engine::log("xmlLoader: property id %d is booked already for '%s'; the booking of '%.*s' is refused", id,
+                        it->second.c_str(), static_cast<int>(name.size()), name.data());
+            return false;
+        }
+        ids.emplace(std::string(name), id);
+        names.emplace(id, std::string(name));
+        return true;
+    }
+};
+
+// The framework's own names, booked when the table is first used.
+PropertyBook& propertyBook() {
+    static auto* book = [] {
+        auto* b = new PropertyBook;
+        const std::pair<const char*, int> own[] = {
+            {"type", P::Type}, {"pos", P::Pos}, {"x", P::X}, {"y", P::Y}, {"scale", P::Scale},
+            {"rotation", P::Rotation}, {"strech", P::Strech}, {"size", P::Size}, {"visible", P::Visible},
+            {"z", P::Z}, {"globalzorder", P::GlobalZOrder}, {"center", P::Center}, {"tag", P::Tag},
+            {"cascadecolor", P::CascadeColor}, {"cascadeopacity", P::CascadeOpacity}, {"name", P::Name},
+            {"image", P::Image}, {"blending", P::Blending}, {"textureparameter", P::TextureParameter},
+            {"texturerect", P::TextureRect}, {"opacity", P::Opacity}, {"color", P::Color},
+            {"animation", P::Animation}, {"imageN", P::ImageN}, {"imageS", P::ImageS}, {"imageD", P::ImageD},
+            {"text", P::Text}, {"font", P::Font}, {"fontttf", P::FontTtf}, {"fontsize", P::FontSize},
+            {"textwidth", P::TextWidth}, {"textalign", P::TextAlign}, {"linespace", P::LineSpace},
+            {"enableshadow", P::EnableShadow}, {"disableshadow", P::DisableShadow},
+            {"enableoutline", P::EnableOutline}, {"enableglow", P::EnableGlow}, {"callback", P::Callback},
+            {"enabled", P::Enabled}, {"scale_effect", P::ScaleEffect}, {"sound", P::Sound}, {"path", P::Path},
+            {"template", P::Template}, {"cols", P::Cols}, {"alignstartpos", P::AlignStartPos},
+            {"gridsize", P::GridSize}, {"scissorrect", P::ScissorRect}, {"scissorenabled", P::ScissorEnabled},
+            {"scrollenabled", P::ScrollEnabled}, {"allowscrollbyx", P::AllowScrollByX},
+            {"allowscrollbyy", P::AllowScrollByY}, {"mousescrollenabled", P::MouseScrollEnabled},
+            {"mousescrollspeed", P::MouseScrollSpeed}, {"progresstype", P::ProgressType},
+            {"percent", P::Percent}, {"midpoint", P::Midpoint}, {"barchangerate", P::BarChangeRate},
+            {"useblur", P::UseBlur}, {"progressimage", P::ProgressImage}, {"shaderprogram", P::ShaderProgram},
+            {"clip", P::Clip}, {"layout", P::Layout}, {"do_layout", P::DoLayout}, {"direction", P::Direction},
+            {"inner_pos", P::InnerPos}, {"inner_size", P::InnerSize}, {"inertiascroll", P::InertiaScroll},
+            {"bounce", P::Bounce}, {"scrollbarwidth", P::ScrollBarWidth}, {"scrollbarcolor", P::ScrollBarColor},
+            {"scrollbarcolor4", P::ScrollBarColor4}, {"scrollbarautohide", P::ScrollBarAutoHide},
+            {"swallow_touches", P::SwallowTouches}, {"stencil_mask", P::StencilMask},
+            {"alpha_threshold", P::AlphaThreshold}, {"place_holder", P::PlaceHolder},
+            {"place_holder_color", P::PlaceHolderColor}, {"font_color", P::FontColor},
+            {"cursor_enabled", P::CursorEnabled},
+        };
+        for (const auto& [name, id] : own) b->book(name, id);
+        return b;
+    }();
+    return *book;
 }
 
 PropertyLocaliser& localiser() {
@@ -73,26 +124,10 @@ PropertyLocaliser& localiser() {
     return *l;
 }
 
-template <class T>
-T* as(engine::Node* node) {
-    return dynamic_cast<T*>(node);
-}
-
-// The game's menu item and slider, with their engine side.
-engine::MenuItem* gameMenuItem(engine::Node* node) {
-    return dynamic_cast<MenuItemProperties*>(node) ? dynamic_cast<engine::MenuItem*>(node) : nullptr;
-}
-engine::ui::Slider* gameSlider(engine::Node* node) {
-    return dynamic_cast<SliderProperties*>(node) ? dynamic_cast<engine::ui::Slider*>(node) : nullptr;
-}
-engine::Label* gameText(engine::Node* node) {
-    return dynamic_cast<TextProperties*>(node) ? dynamic_cast<engine::Label*>(node) : nullptr;
-}
-
 // The label that effects apply to: a label itself, or the one a text widget draws with.
-engine::Label* effectLabel(engine::Node* node) {
-    if (auto* label = as<engine::Label>(node)) return label;
-    if (auto* text = as<engine::ui::Text>(node)) return text->virtualRenderer();
+engine::Label* effectLabel(PropertyTarget& tg) {
+    if (auto* label = tg.label()) return label;
+    if (auto* text = tg.widgetText()) return text->virtualRenderer();
     return nullptr;
 }
 
@@ -132,14 +167,15 @@ void setButtonImage(engine::ui::Button* button, const std::string& name,
 
 // --- rows by group; each returns whether the property counts as handled ---
 
-bool setNodeProperty(engine::Node* node, int id, const std::string& v) {
+bool setNodeProperty(PropertyTarget& tg, int id, const std::string& v) {
+    engine::Node* node = tg.node();
     switch (id) {
-        case 20:  // type: the loader has used it already
+        case P::Type:  // type: the loader has used it already
             return true;
-        case 21: node->setPosition(strToPoint(v)); return true;
-        case 22: node->setPositionX(strToFloat(v)); return true;
-        case 23: node->setPositionY(strToFloat(v)); return true;
-        case 24:
+        case P::Pos: node->setPosition(strToPoint(v)); return true;
+        case P::X: node->setPositionX(strToFloat(v)); return true;
+        case P::Y: node->setPositionY(strToFloat(v)); return true;
+        case P::Scale:
             if (v.find('x') != std::string::npos) {
                 engine::Vec2 s = strToPoint(v);
                 node->setScale(s.x, s.y);
@@ -147,36 +183,36 @@ bool setNodeProperty(engine::Node* node, int id, const std::string& v) {
                 node->setScale(strToFloat(v));
             }
             return true;
-        case 25: node->setRotation(strToFloat(v)); return true;
-        case 26: {
+        case P::Rotation: node->setRotation(strToFloat(v)); return true;
+        case P::Strech: {
             Strech strech = strToStrech(v);
             strechNode(node, strech);
-            if (auto* receiver = dynamic_cast<StretchReceiver*>(node)) receiver->setStretch(strech);
+            if (auto* receiver = tg.stretchReceiver()) receiver->setStretch(strech);
             return true;
         }
-        case 27: node->setContentSize(strToSize(v)); return true;
-        case 28: node->setVisible(strToBool(v)); return true;
-        case 29: node->setLocalZOrder(strToInt(v)); return true;
-        case 30: node->setGlobalZOrder(static_cast<float>(strToInt(v))); return true;
-        case 31: node->setAnchorPoint(strToPoint(v)); return true;
-        case 32: node->setTag(strToInt(v)); return true;
-        case 33:
+        case P::Size: node->setContentSize(strToSize(v)); return true;
+        case P::Visible: node->setVisible(strToBool(v)); return true;
+        case P::Z: node->setLocalZOrder(strToInt(v)); return true;
+        case P::GlobalZOrder: node->setGlobalZOrder(static_cast<float>(strToInt(v))); return true;
+        case P::Center: node->setAnchorPoint(strToPoint(v)); return true;
+        case P::Tag: node->setTag(strToInt(v)); return true;
+        case P::CascadeColor:
             node->setCascadeColorEnabled(strToBool(v));
-            if (auto* view = as<engine::ui::ScrollView>(node)) view->innerContainer()->setCascadeColorEnabled(strToBool(v));
+            if (auto* view = tg.scrollView()) view->innerContainer()->setCascadeColorEnabled(strToBool(v));
             return true;
-        case 34:
+        case P::CascadeOpacity:
             node->setCascadeOpacityEnabled(strToBool(v));
-            if (auto* view = as<engine::ui::ScrollView>(node))
+            if (auto* view = tg.scrollView())
                 view->innerContainer()->setCascadeOpacityEnabled(strToBool(v));
             return true;
-        case 35: node->setName(v); return true;
+        case P::Name: node->setName(v); return true;
         // "opacity" keeps the low 8 bits: 256 reads as 0.
-        case 40: node->setOpacity(static_cast<uint8_t>(strToInt(v) & 0xff)); return true;
-        case 41: node->setColor(strToColor3B(v)); return true;
-        case 42:
+        case P::Opacity: node->setOpacity(static_cast<uint8_t>(strToInt(v) & 0xff)); return true;
+        case P::Color: node->setColor(strToColor3B(v)); return true;
+        case P::Animation:
             if (IntrusivePtr<engine::Action> action = xmlLoader::load_action(v)) node->runAction(action);
             return true;
-        case 84: {
+        case P::ShaderProgram: {
             IntrusivePtr<engine::ShaderProgram> program;
             if (v == "default") program = engine::ShaderLibrary::standard();
             else if (v == "grayscale") program = engine::ShaderLibrary::grayscale();
@@ -190,30 +226,30 @@ bool setNodeProperty(engine::Node* node, int id, const std::string& v) {
     }
 }
 
-bool setImageProperty(engine::Node* node, int id, const std::string& v) {
+bool setImageProperty(PropertyTarget& tg, int id, const std::string& v) {
     switch (id) {
-        case 36:
-            if (auto* sprite = as<engine::Sprite>(node)) {
+        case P::Image:
+            if (auto* sprite = tg.sprite()) {
                 setTexture(sprite, v);
-            } else if (auto* timer = as<engine::ProgressTimer>(node)) {
+            } else if (auto* timer = tg.progressTimer()) {
                 if (IntrusivePtr<engine::Sprite> sprite = ImageManager::sprite(v)) timer->setSprite(sprite);
-            } else if (auto* slider = dynamic_cast<SliderProperties*>(node)) {
+            } else if (auto* slider = tg.slider()) {
                 slider->setBarTexture(v);
-            } else if (auto* view = as<engine::ui::ImageView>(node)) {
+            } else if (auto* view = tg.imageView()) {
                 setImage(
                     v, [&](engine::SpriteFrame*) { view->loadTexture(v, engine::ui::TextureSource::Frame); },
                     [&](const std::string& file) { view->loadTexture(file, engine::ui::TextureSource::File); });
             }
             return true;
-        case 37:
-            if (auto* sprite = as<engine::Sprite>(node)) {
+        case P::Blending:
+            if (auto* sprite = tg.sprite()) {
                 sprite->setBlendFunc(strToBlendFunc(v));
-            } else if (auto* timer = as<engine::ProgressTimer>(node)) {
+            } else if (auto* timer = tg.progressTimer()) {
                 if (timer->sprite()) timer->sprite()->setBlendFunc(strToBlendFunc(v));
             }
             return true;
-        case 38:
-            if (auto* sprite = as<engine::Sprite>(node); sprite && v == "repeat" && sprite->texture()) {
+        case P::TextureParameter:
+            if (auto* sprite = tg.sprite(); sprite && v == "repeat" && sprite->texture()) {
                 engine::TexParams params;
                 params.minFilter = engine::MinFilter::Nearest;
                 params.magFilter = engine::MagFilter::Nearest;
@@ -222,116 +258,109 @@ bool setImageProperty(engine::Node* node, int id, const std::string& v) {
                 sprite->texture()->setTexParameters(params);
             }
             return true;
-        case 39:
-            if (auto* sprite = as<engine::Sprite>(node)) sprite->setTextureRect(strToRect(v));
+        case P::TextureRect:
+            if (auto* sprite = tg.sprite()) sprite->setTextureRect(strToRect(v));
             return true;
-        case 100:
-            if (auto* clip = as<engine::ClippingNode>(node)) {
+        case P::StencilMask:
+            if (auto* clip = tg.clippingNode()) {
                 if (IntrusivePtr<engine::Sprite> stencil = ImageManager::sprite(v)) clip->setStencil(stencil);
             }
             return true;
-        case 101:
-            if (auto* clip = as<engine::ClippingNode>(node)) clip->setAlphaThreshold(strToFloat(v));
+        case P::AlphaThreshold:
+            if (auto* clip = tg.clippingNode()) clip->setAlphaThreshold(strToFloat(v));
             return true;
         default:
             return false;
     }
 }
 
-bool setTextProperty(engine::Node* node, int id, const std::string& v) {
-    auto* text = dynamic_cast<TextProperties*>(node);
-    engine::Label* textLabel = gameText(node);
-    auto* item = dynamic_cast<MenuItemProperties*>(node);
-    auto* editBox = as<engine::ui::EditBox>(node);
-    auto* button = as<engine::ui::Button>(node);
-    auto* field = as<engine::ui::TextField>(node);
-    auto* widgetText = as<engine::ui::Text>(node);
+bool setTextProperty(PropertyTarget& tg, int id, const std::string& v) {
     switch (id) {
-        case 46: {
+        case P::Text: {
             const std::string t = localised(v);
-            if (item) item->setText(t);
-            else if (textLabel) textLabel->setString(t);
-            else if (button) button->setTitleText(t);
-            else if (widgetText) widgetText->setString(t);
+            if (tg.item()) tg.item()->setText(t);
+            else if (tg.gameTextLabel()) tg.gameTextLabel()->setString(t);
+            else if (tg.button()) tg.button()->setTitleText(t);
+            else if (tg.widgetText()) tg.widgetText()->setString(t);
             return true;
         }
-        case 47:
-            if (textLabel && text) {
-                if (v.find(".ttf") != std::string::npos) text->setTTFFontName(v);
-                else if (v.find(".fnt") != std::string::npos) textLabel->setBMFontFilePath(v, engine::Vec2::Zero, 0);
-                else text->setSystemFontName(v);
-            } else if (item) {
-                item->setFont(v);
-            } else if (editBox) {
-                editBox->setFontName(v);
-            } else if (button) {
-                button->setTitleFontName(v);
-            } else if (field) {
-                field->setFontName(v);
-            } else if (widgetText) {
-                widgetText->setFontName(v);
+        case P::Font:
+            if (tg.gameTextLabel() && tg.text()) {
+                if (v.find(".ttf") != std::string::npos) tg.text()->setTTFFontName(v);
+                else if (v.find(".fnt") != std::string::npos) tg.gameTextLabel()->setBMFontFilePath(v, engine::Vec2::Zero, 0);
+                else tg.text()->setSystemFontName(v);
+            } else if (tg.item()) {
+                tg.item()->setFont(v);
+            } else if (tg.editBox()) {
+                tg.editBox()->setFontName(v);
+            } else if (tg.button()) {
+                tg.button()->setTitleFontName(v);
+            } else if (tg.textField()) {
+                tg.textField()->setFontName(v);
+            } else if (tg.widgetText()) {
+                tg.widgetText()->setFontName(v);
             }
             return true;
-        case 49:
-            if (textLabel && text) text->setTTFFontName(v);
-            else if (button) button->setTitleFontName(v);
-            else if (item) item->setTtfFontName(v);
-            else if (field) field->setFontName(v);
-            else if (editBox) editBox->setFontName(v);
-            else if (widgetText) widgetText->setFontName(v);
+        case P::FontTtf:
+            if (tg.gameTextLabel() && tg.text()) tg.text()->setTTFFontName(v);
+            else if (tg.button()) tg.button()->setTitleFontName(v);
+            else if (tg.item()) tg.item()->setTtfFontName(v);
+            else if (tg.textField()) tg.textField()->setFontName(v);
+            else if (tg.editBox()) tg.editBox()->setFontName(v);
+            else if (tg.widgetText()) tg.widgetText()->setFontName(v);
             return true;
-        case 50: {
+        case P::FontSize: {
             const int size = strToInt(v);
             // A negative size from a file would wrap to an enormous unsigned one.
-            if (textLabel && text) text->setFontSize(static_cast<unsigned>(std::max(size, 0)));
-            else if (item) item->setSystemFontSize(size);
-            else if (button) button->setTitleFontSize(static_cast<float>(size));
-            else if (field) field->setFontSize(static_cast<float>(size));
-            else if (editBox) editBox->setFontSize(static_cast<float>(size));
-            else if (widgetText) widgetText->setFontSize(static_cast<float>(size));
+            if (tg.gameTextLabel() && tg.text()) tg.text()->setFontSize(static_cast<unsigned>(std::max(size, 0)));
+            else if (tg.item()) tg.item()->setSystemFontSize(size);
+            else if (tg.button()) tg.button()->setTitleFontSize(static_cast<float>(size));
+            else if (tg.textField()) tg.textField()->setFontSize(static_cast<float>(size));
+            else if (tg.editBox()) tg.editBox()->setFontSize(static_cast<float>(size));
+            else if (tg.widgetText()) tg.widgetText()->setFontSize(static_cast<float>(size));
             return true;
         }
-        case 51: {
+        case P::TextWidth: {
             const float width = strToFloat(v);
-            if (textLabel && text) {
-                text->setWidth(width);
-            } else if (button) {
-                if (engine::Label* title = button->titleLabel()) title->setDimensions(width, title->dimensions().height);
-            } else if (widgetText) {
-                engine::Label* label = widgetText->virtualRenderer();
-                widgetText->setTextAreaSize(engine::Size(width, label ? label->dimensions().height : 0));
+            if (tg.gameTextLabel() && tg.text()) {
+                tg.text()->setWidth(width);
+            } else if (tg.button()) {
+                if (engine::Label* title = tg.button()->titleLabel()) title->setDimensions(width, title->dimensions().height);
+            } else if (tg.widgetText()) {
+                engine::Label* label = tg.widgetText()->virtualRenderer();
+                tg.widgetText()->setTextAreaSize(engine::Size(width, label ? label->dimensions().height : 0));
             }
             return true;
         }
-        case 52:
-            if (textLabel) textLabel->setAlignment(textAlign(v), textLabel->verticalAlignment());
-            else if (widgetText) widgetText->setTextHorizontalAlignment(textAlign(v));
+        case P::TextAlign:
+            if (tg.gameTextLabel()) tg.gameTextLabel()->setAlignment(textAlign(v), tg.gameTextLabel()->verticalAlignment());
+            else if (tg.widgetText()) tg.widgetText()->setTextHorizontalAlignment(textAlign(v));
             return true;
-        case 53:
-            if (textLabel) {
-                textLabel->setLineSpacing(strToFloat(v));
-            } else if (button) {
-                if (engine::Label* title = button->titleLabel()) title->setLineSpacing(strToFloat(v));
+        case P::LineSpace:
+            if (tg.gameTextLabel()) {
+                tg.gameTextLabel()->setLineSpacing(strToFloat(v));
+            } else if (tg.button()) {
+                if (engine::Label* title = tg.button()->titleLabel()) title->setLineSpacing(strToFloat(v));
             }
             return true;
-        case 54:
-            if (engine::Label* label = effectLabel(node)) {
+        case P::EnableShadow:
+            if (engine::Label* label = effectLabel(tg)) {
                 ParamCollection params(v);
                 label->enableShadow(strToColor4B(params.get("color", "000000FF")),
                                     strToSize(params.get("offset", "2x-2")), strToInt(params.get("blurradius", "0")));
             }
             return true;
-        case 55:
-            if (textLabel) textLabel->disableEffect(engine::Label::Effect::Shadow);
+        case P::DisableShadow:
+            if (tg.gameTextLabel()) tg.gameTextLabel()->disableEffect(engine::Label::Effect::Shadow);
             return true;
-        case 56:
-            if (engine::Label* label = effectLabel(node)) {
+        case P::EnableOutline:
+            if (engine::Label* label = effectLabel(tg)) {
                 ParamCollection params(v);
                 label->enableOutline(strToColor4B(params.get("color", "000000FF")), strToInt(params.get("width", "1")));
             }
             return true;
-        case 58:
-            if (textLabel) textLabel->enableGlow(strToColor4B(v));
+        case P::EnableGlow:
+            if (tg.gameTextLabel()) tg.gameTextLabel()->enableGlow(strToColor4B(v));
             return true;
         default:
             return false;
@@ -340,120 +369,113 @@ bool setTextProperty(engine::Node* node, int id, const std::string& v) {
 
 // Callbacks: the innermost object being loaded that knows the description answers. Only a
 // non-empty callable is installed, once; when nobody answers, the node keeps what it had.
-bool setCallbackProperty(engine::Node* node, const std::string& v) {
-    auto* item = dynamic_cast<MenuItemProperties*>(node);
-    auto* slider = dynamic_cast<SliderProperties*>(node);
-    auto* button = as<engine::ui::Button>(node);
-    if (!item && !slider && !button) return true;
+bool setCallbackProperty(PropertyTarget& tg, const std::string& v) {
+    if (!tg.item() && !tg.slider() && !tg.button()) return true;
     const auto& stack = xmlLoader::directories();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         NodeExt::MenuCallback callback = (*it)->get_callback_by_description(v);
         if (!callback) continue;
-        if (item) item->setCallback(callback);
-        else if (slider) slider->setCallback(callback);
-        else button->addClickEventListener(callback);
+        if (tg.item()) tg.item()->setCallback(callback);
+        else if (tg.slider()) tg.slider()->setCallback(callback);
+        else tg.button()->addClickEventListener(callback);
         return true;
     }
     return true;
 }
 
-bool setControlProperty(engine::Node* node, int id, const std::string& v) {
-    auto* item = dynamic_cast<MenuItemProperties*>(node);
-    auto* slider = dynamic_cast<SliderProperties*>(node);
-    auto* editBox = as<engine::ui::EditBox>(node);
-    auto* button = as<engine::ui::Button>(node);
+bool setControlProperty(PropertyTarget& tg, int id, const std::string& v) {
     switch (id) {
-        case 43:
-            if (item) item->setImageNormal(v);
-            else if (slider) slider->setSlidBallTextureNormal(v);
-            else if (editBox) editBox->initWithSizeAndBackground(engine::Size(editBox->contentSize()), v);
-            else if (button) setButtonImage(button, v, &engine::ui::Button::loadTextureNormal);
+        case P::ImageN:
+            if (tg.item()) tg.item()->setImageNormal(v);
+            else if (tg.slider()) tg.slider()->setSlidBallTextureNormal(v);
+            else if (tg.editBox()) tg.editBox()->initWithSizeAndBackground(engine::Size(tg.editBox()->contentSize()), v);
+            else if (tg.button()) setButtonImage(tg.button(), v, &engine::ui::Button::loadTextureNormal);
             return true;
-        case 44:
-            if (item) item->setImageSelected(v);
-            else if (slider) slider->setSlidBallTexturePressed(v);
-            else if (button) setButtonImage(button, v, &engine::ui::Button::loadTexturePressed);
+        case P::ImageS:
+            if (tg.item()) tg.item()->setImageSelected(v);
+            else if (tg.slider()) tg.slider()->setSlidBallTexturePressed(v);
+            else if (tg.button()) setButtonImage(tg.button(), v, &engine::ui::Button::loadTexturePressed);
             return true;
-        case 45:
-            if (item) item->setImageDisabled(v);
-            else if (slider) slider->setSlidBallTextureDisabled(v);
-            else if (button) setButtonImage(button, v, &engine::ui::Button::loadTextureDisabled);
+        case P::ImageD:
+            if (tg.item()) tg.item()->setImageDisabled(v);
+            else if (tg.slider()) tg.slider()->setSlidBallTextureDisabled(v);
+            else if (tg.button()) setButtonImage(tg.button(), v, &engine::ui::Button::loadTextureDisabled);
             return true;
-        case 60:
-            return setCallbackProperty(node, v);
-        case 61:
-            if (engine::MenuItem* menuItem = gameMenuItem(node)) {
+        case P::Callback:
+            return setCallbackProperty(tg, v);
+        case P::Enabled:
+            if (engine::MenuItem* menuItem = tg.gameMenuItem()) {
                 menuItem->setEnabled(strToBool(v));
-            } else if (engine::ui::Slider* gs = gameSlider(node)) {
+            } else if (engine::ui::Slider* gs = tg.gameSlider()) {
                 gs->setEnabled(strToBool(v));
-            } else if (button) {
-                button->setEnabled(strToBool(v));
+            } else if (tg.button()) {
+                tg.button()->setEnabled(strToBool(v));
             } else {
                 return false;
             }
             return true;
-        case 62: {
+        case P::ScaleEffect: {
             const bool on = strToBool(v);
-            if (item) {
-                item->setScaleEffect(on);
-            } else if (button) {
-                button->setZoomScale(on ? -0.1f : 0.f);
-                button->setPressedActionEnabled(on);
+            if (tg.item()) {
+                tg.item()->setScaleEffect(on);
+            } else if (tg.button()) {
+                tg.button()->setZoomScale(on ? -0.1f : 0.f);
+                tg.button()->setPressedActionEnabled(on);
             }
             return true;
         }
-        case 63:
-            if (item) item->setSound(v);
+        case P::Sound:
+            if (tg.item()) tg.item()->setSound(v);
             return true;
-        case 78:
-            if (auto* timer = as<engine::ProgressTimer>(node)) timer->setPercentage(strToFloat(v));
-            else if (engine::ui::Slider* gs = gameSlider(node)) gs->setPercent(truncToInt(strToFloat(v)));
+        case P::Percent:
+            if (auto* timer = tg.progressTimer()) timer->setPercentage(strToFloat(v));
+            else if (engine::ui::Slider* gs = tg.gameSlider()) gs->setPercent(truncToInt(strToFloat(v)));
             else return false;
             return true;
-        case 83:
-            if (slider) slider->setProgressBarTexture(v);
+        case P::ProgressImage:
+            if (tg.slider()) tg.slider()->setProgressBarTexture(v);
             return true;
-        case 97:
-            if (button) button->setSwallowTouches(strToBool(v));
-            else if (auto* view = as<engine::ui::ScrollView>(node)) view->setSwallowTouches(strToBool(v));
+        case P::SwallowTouches:
+            if (tg.button()) tg.button()->setSwallowTouches(strToBool(v));
+            else if (auto* view = tg.scrollView()) view->setSwallowTouches(strToBool(v));
             return true;
         default:
             return false;
     }
 }
 
-bool setProgressProperty(engine::Node* node, int id, const std::string& v) {
-    auto* timer = as<engine::ProgressTimer>(node);
+bool setProgressProperty(PropertyTarget& tg, int id, const std::string& v) {
+    auto* timer = tg.progressTimer();
     if (!timer) return false;
     switch (id) {
-        case 77:
+        case P::ProgressType:
             timer->setType(v == "radial" ? engine::ProgressTimer::Type::Radial : engine::ProgressTimer::Type::Bar);
             return true;
-        case 79: timer->setMidpoint(strToPoint(v)); return true;
-        case 80: timer->setBarChangeRate(strToPoint(v)); return true;
+        case P::Midpoint: timer->setMidpoint(strToPoint(v)); return true;
+        case P::BarChangeRate: timer->setBarChangeRate(strToPoint(v)); return true;
         default: return false;
     }
 }
 
-bool setScrollMenuProperty(engine::Node* node, int id, const std::string& v) {
-    auto* menu = dynamic_cast<ScrollMenuProperties*>(node);
+bool setScrollMenuProperty(PropertyTarget& tg, int id, const std::string& v) {
+    auto* menu = tg.scrollMenu();
     if (!menu) return true;
     switch (id) {
-        case 66: menu->setAlignedColums(strToInt(v)); break;
-        case 67: menu->setAlignedStartPosition(strToPoint(v)); break;
-        case 68: menu->setGrisSize(strToSize(v)); break;
-        case 69: {
+        case P::Cols: menu->setAlignedColums(strToInt(v)); break;
+        case P::AlignStartPos: menu->setAlignedStartPosition(strToPoint(v)); break;
+        case P::GridSize: menu->setGrisSize(strToSize(v)); break;
+        case P::ScissorRect: {
             const engine::Rect rect = strToRect(v);
             menu->setScissorRect(rect);
             if (engine::Node* area = menu->getScissorArea()) area->setContentSize(rect.size);
             break;
         }
-        case 70: menu->setScissorEnabled(strToBool(v)); break;
-        case 71: menu->setScrollEnabled(strToBool(v)); break;
-        case 72: menu->setAllowScrollByX(strToBool(v)); break;
-        case 73: menu->setAllowScrollByY(strToBool(v)); break;
-        case 74: menu->setMouseScrollEnabled(strToBool(v)); break;
-        case 75: menu->setMouseScrollSpeed(strToFloat(v)); break;
+        case P::ScissorEnabled: menu->setScissorEnabled(strToBool(v)); break;
+        case P::ScrollEnabled: menu->setScrollEnabled(strToBool(v)); break;
+        case P::AllowScrollByX: menu->setAllowScrollByX(strToBool(v)); break;
+        case P::AllowScrollByY: menu->setAllowScrollByY(strToBool(v)); break;
+        case P::MouseScrollEnabled: menu->setMouseScrollEnabled(strToBool(v)); break;
+        case P::MouseScrollSpeed: menu->setMouseScrollSpeed(strToFloat(v)); break;
         default: break;
     }
     return true;
@@ -472,25 +494,25 @@ void doLayout(engine::ui::Layout* layout, const std::string& v) {
     layout->setContentSize(size);
 }
 
-bool setLayoutProperty(engine::Node* node, int id, const std::string& v) {
-    if (id == 81) {
-        if (auto* blur = dynamic_cast<BlurProperties*>(node)) blur->setIsUseBlur(strToBool(v));
+bool setLayoutProperty(PropertyTarget& tg, int id, const std::string& v) {
+    if (id == P::UseBlur) {
+        if (auto* blur = tg.blur()) blur->setIsUseBlur(strToBool(v));
         return true;
     }
-    auto* layout = as<engine::ui::Layout>(node);
-    auto* view = as<engine::ui::ScrollView>(node);
+    auto* layout = tg.layout();
+    auto* view = tg.scrollView();
     switch (id) {
-        case 85:
+        case P::Clip:
             if (layout) {
                 layout->setClippingEnabled(true);
                 layout->setClippingType(engine::ui::Layout::ClippingType::Scissor);
             }
             return true;
-        case 86:
+        case P::Layout:
             if (view) view->innerContainer()->setLayoutType(layoutType(v));
             else if (layout) layout->setLayoutType(layoutType(v));
             return true;
-        case 87:
+        case P::DoLayout:
             if (layout) doLayout(layout, v);
             return true;
         default:
@@ -498,7 +520,7 @@ bool setLayoutProperty(engine::Node* node, int id, const std::string& v) {
     }
     if (!view) return true;
     switch (id) {
-        case 88:
+        case P::Direction:
             if (v.empty()) break;
             switch (v.front()) {
                 case 'v': view->setDirection(engine::ui::ScrollView::Direction::Vertical); break;
@@ -506,72 +528,78 @@ bool setLayoutProperty(engine::Node* node, int id, const std::string& v) {
                 default: view->setDirection(engine::ui::ScrollView::Direction::Horizontal); break;
             }
             break;
-        case 89: view->setInnerContainerPosition(strToPoint(v)); break;
-        case 90: view->setInnerContainerSize(strToSize(v)); break;
-        case 91: view->setInertiaScrollEnabled(strToBool(v)); break;
-        case 92: view->setBounceEnabled(strToBool(v)); break;
-        case 93: view->setScrollBarWidth(strToFloat(v)); break;
-        case 94: view->setScrollBarColor(strToColor3B(v)); break;
-        case 95: {
+        case P::InnerPos: view->setInnerContainerPosition(strToPoint(v)); break;
+        case P::InnerSize: view->setInnerContainerSize(strToSize(v)); break;
+        case P::InertiaScroll: view->setInertiaScrollEnabled(strToBool(v)); break;
+        case P::Bounce: view->setBounceEnabled(strToBool(v)); break;
+        case P::ScrollBarWidth: view->setScrollBarWidth(strToFloat(v)); break;
+        case P::ScrollBarColor: view->setScrollBarColor(strToColor3B(v)); break;
+        case P::ScrollBarColor4: {
             const engine::Color4B c = strToColor4B(v);
             view->setScrollBarColor(engine::Color3B(c.r, c.g, c.b));
             view->setScrollBarOpacity(c.a);
             break;
         }
-        case 96: view->setScrollBarAutoHideEnabled(strToBool(v)); break;
+        case P::ScrollBarAutoHide: view->setScrollBarAutoHideEnabled(strToBool(v)); break;
         default: break;
     }
     return true;
 }
 
-bool setTextEntryProperty(engine::Node* node, int id, const std::string& v) {
-    auto* field = as<engine::ui::TextField>(node);
-    auto* editBox = as<engine::ui::EditBox>(node);
+bool setTextEntryProperty(PropertyTarget& tg, int id, const std::string& v) {
     switch (id) {
-        case 102: {
+        case P::PlaceHolder: {
             const std::string t = localised(v);
-            if (field) field->setPlaceHolder(t);
-            else if (editBox) editBox->setPlaceHolder(t);
+            if (tg.textField()) tg.textField()->setPlaceHolder(t);
+            else if (tg.editBox()) tg.editBox()->setPlaceHolder(t);
             return true;
         }
-        case 103: {
+        case P::PlaceHolderColor: {
             const engine::Color3B c = strToColor3B(v);
-            if (field) field->setPlaceHolderColor(engine::Color4B(c.r, c.g, c.b, 255));
-            else if (editBox) editBox->setPlaceholderFontColor(c);
+            if (tg.textField()) tg.textField()->setPlaceHolderColor(engine::Color4B(c.r, c.g, c.b, 255));
+            else if (tg.editBox()) tg.editBox()->setPlaceholderFontColor(c);
             return true;
         }
-        case 104:
-            if (editBox) editBox->setFontColor(strToColor3B(v));
+        case P::FontColor:
+            if (tg.editBox()) tg.editBox()->setFontColor(strToColor3B(v));
             return true;
-        case 106:
-            if (field) field->setCursorEnabled(strToBool(v));
+        case P::CursorEnabled:
+            if (tg.textField()) tg.textField()->setCursorEnabled(strToBool(v));
             return true;
         default:
             return false;
     }
 }
 
-bool applyRow(engine::Node* node, int id, const std::string& v) {
+bool applyRow(PropertyTarget& tg, int id, const std::string& v) {
     switch (id) {
-        case 36: case 37: case 38: case 39: case 100: case 101:
-            return setImageProperty(node, id, v);
-        case 46: case 47: case 49: case 50: case 51: case 52: case 53: case 54: case 55: case 56: case 58:
-            return setTextProperty(node, id, v);
-        case 43: case 44: case 45: case 60: case 61: case 62: case 63: case 78: case 83: case 97:
-            return setControlProperty(node, id, v);
-        case 77: case 79: case 80:
-            return setProgressProperty(node, id, v);
-        case 66: case 67: case 68: case 69: case 70: case 71: case 72: case 73: case 74: case 75:
-            return setScrollMenuProperty(node, id, v);
-        case 81: case 85: case 86: case 87: case 88: case 89: case 90: case 91: case 92: case 93: case 94:
-        case 95: case 96:
-            return setLayoutProperty(node, id, v);
-        case 102: case 103: case 104: case 106:
-            return setTextEntryProperty(node, id, v);
+        case P::Image: case P::Blending: case P::TextureParameter: case P::TextureRect: case P::StencilMask:
+        case P::AlphaThreshold:
+            return setImageProperty(tg, id, v);
+        case P::Text: case P::Font: case P::FontTtf: case P::FontSize: case P::TextWidth: case P::TextAlign:
+        case P::LineSpace: case P::EnableShadow: case P::DisableShadow: case P::EnableOutline:
+        case P::EnableGlow:
+            return setTextProperty(tg, id, v);
+        case P::ImageN: case P::ImageS: case P::ImageD: case P::Callback: case P::Enabled:
+        case P::ScaleEffect: case P::Sound: case P::Percent: case P::ProgressImage: case P::SwallowTouches:
+            return setControlProperty(tg, id, v);
+        case P::ProgressType: case P::Midpoint: case P::BarChangeRate:
+            return setProgressProperty(tg, id, v);
+        case P::Cols: case P::AlignStartPos: case P::GridSize: case P::ScissorRect: case P::ScissorEnabled:
+        case P::ScrollEnabled: case P::AllowScrollByX: case P::AllowScrollByY: case P::MouseScrollEnabled:
+        case P::MouseScrollSpeed:
+            return setScrollMenuProperty(tg, id, v);
+        case P::UseBlur: case P::Clip: case P::Layout: case P::DoLayout: case P::Direction: case P::InnerPos:
+        case P::InnerSize: case P::InertiaScroll: case P::Bounce: case P::ScrollBarWidth:
+        case P::ScrollBarColor:
+        case P::ScrollBarColor4: case P::ScrollBarAutoHide:
+            return setLayoutProperty(tg, id, v);
+        case P::PlaceHolder: case P::PlaceHolderColor: case P::FontColor: case P::CursorEnabled:
+            return setTextEntryProperty(tg, id, v);
         default:
             // The any-node rows; the ids without a row (48, 57, 59, 64 path, 65 template, 76, 82, 98,
             // 99, 105) are not handled.
-            return setNodeProperty(node, id, v);
+            return setNodeProperty(tg, id, v);
     }
 }
 
@@ -584,40 +612,58 @@ std::string localisePropertyText(const std::string& key) {
     return l ? l(key) : key;
 }
 
-void xmlLoader::bookProperty(const std::string& name, int id) { propertyTable().emplace(name, id); }
+bool xmlLoader::bookProperty(std::string_view name, int id) { return propertyBook().book(name, id); }
 
-int xmlLoader::strToPropertyType(const std::string& name) {
-    auto it = propertyTable().find(name);
-    return it == propertyTable().end() ? 0 : it->second;
+bool xmlLoader::bookProperties(std::initializer_list<std::pair<std::string_view, int>> properties) {
+    bool all = true;
+    for (const auto& [name, id] : properties) all = bookProperty(name, id) && all;
+    return all;
+}
+
+int xmlLoader::strToPropertyType(std::string_view name) {
+    const auto& ids = propertyBook().ids;
+    auto it = ids.find(name);
+    return it == ids.end() ? P::Unknown : it->second;
 }
 
 std::string xmlLoader::propertyTypeToStr(int id) {
-    const std::string* first = nullptr;
-    for (const auto& [name, value] : propertyTable())
-        if (value == id && (!first || name < *first)) first = &name;
-    return first ? *first : std::string();
+    const auto& names = propertyBook().names;
+    auto it = names.find(id);
+    return it == names.end() ? std::string() : it->second;
+}
+
+void xmlLoader::applyAttribute(PropertyTarget& target, std::string_view name, const std::string& value) {
+    const int id = strToPropertyType(name);
+    if (applyProperty(target, id, value)) return;
+    NodeExt* ext = target.ext();
+    if (ext && ext->setProperty(std::string(name), value)) return;
+    if (id == P::Unknown) {
+        log_once("xmlLoader: unknown property '%.*s' on a %s%s; skipped", static_cast<int>(name.size()), name.data(),
+                 target.node()->kindName(), where().c_str());
+    }
+}
+
+bool xmlLoader::applyProperty(PropertyTarget& target, int id, const std::string& value) {
+    std::string expanded;
+    const std::string& v = macros::parse(value, expanded);
+    if (NodeExt* ext = target.ext(); ext && ext->setProperty(id, v)) return true;
+    if (id < P::FirstOwn || id > P::LastOwn) return false;
+    return applyRow(target, id, v);
 }
 
 void xmlLoader::setProperty(engine::Node* node, const std::string& name, const std::string& value) {
-    const int id = strToPropertyType(name);
-    if (setProperty(node, id, value)) return;
     if (!node) return;
-    auto* ext = dynamic_cast<NodeExt*>(node);
-    if (ext && ext->setProperty(name, value)) return;
-    if (id == 0) {
-        log_once("xmlLoader: unknown property '%s' on a %s%s; skipped", name.c_str(), node->kindName(),
-                 where().c_str());
-    }
+    // Held: a row may run game code (a callback lookup, an action) that lets the node go.
+    engine::RefPtr<engine::Node> keep(node);
+    PropertyTarget target(node);
+    applyAttribute(target, name, value);
 }
 
 bool xmlLoader::setProperty(engine::Node* node, int id, const std::string& value) {
     if (!node) return false;
-    const std::string v = macros::parse(value);
-    if (auto* ext = dynamic_cast<NodeExt*>(node); ext && ext->setProperty(id, v)) return true;
-    if (id < 20 || id > 106) return false;
-    // Held: a row may run game code (a callback lookup, an action) that lets the node go.
     engine::RefPtr<engine::Node> keep(node);
-    return applyRow(node, id, v);
+    PropertyTarget target(node);
+    return applyProperty(target, id, value);
 }
 
 }  // namespace game

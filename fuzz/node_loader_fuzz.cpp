@@ -1,6 +1,7 @@
 // Node files come from asset folders that designers edit and A/B tests rewrite; no input may crash
 // the loader, loop for ever or exhaust the stack. Templates named by the input resolve against the
-// sample assets, so the fuzzer also walks real template files.
+// sample assets, so the fuzzer also walks real template files, and then against the seeds, so a seed
+// may name itself or another seed as a template (fan_out.xml uses itself three times per level).
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
     fuzz::addView();
     engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
+    engine::FileSystem::shared().addSearchPath(TDG_NODE_LOADER_SEEDS);
     engine::FileSystem::shared().setMissingFileNotice(false);
     return 0;
 }

@@ -108,7 +108,8 @@ void setUpView() {
 // is what the code that loads such a file applies to a node of its own (an icon that flies to its
 // counter, say): it is applied to a fresh extended node, as that code does.
 game::IntrusivePtr<engine::Node> loadScreen(const std::string& file, std::string& error) {
-    game::xmlLoader::Document doc = game::xmlLoader::loadDoc(file, pugi::parse_default, &error);
+    // Read once: the loads below take the document from the loader's cache.
+    game::xmlLoader::Document doc = game::xmlLoader::cachedDoc(file, pugi::parse_default, &error);
     if (!error.empty()) return nullptr;
     if (!doc->document_element().attribute("type")) {
         std::printf("tdgame: %s names no type: applied to a fresh nodeext\n", file.c_str());

@@ -8,6 +8,7 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Director.h"
 #include "framework/Factory.h"
+#include "framework/PropertyIds.h"
 #include "framework/XmlLoader.h"
 
 namespace game {
@@ -18,7 +19,7 @@ namespace {
     (Factory::supply("draggable", Factory::defaultCreator<DraggableItem>()), true);
 
 // The property id of "enabled".
-constexpr int kEnabledProperty = 61;
+constexpr int kEnabledProperty = PropertyId::Enabled;
 
 }  // namespace
 

@@ -170,6 +170,12 @@ std::vector<std::string> FileSystem::searchPaths() const {
     return searchPaths_;
 }
 
+uint64_t FileSystem::generation() const {
+    std::shared_lock lock(mutex_);
+    // Both only grow, so their sum changes with either.
+    return pathGeneration_ + readGeneration_;
+}
+
 bool FileSystem::isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 void FileSystem::setMissingFileNotice(bool on) { notice_ = on; }

@@ -34,6 +34,9 @@ public:
     void setSearchPaths(std::vector<std::string> paths);
     void addSearchPath(const std::string& path, bool front = false);
     std::vector<std::string> searchPaths() const;
+    // Changes whenever the search paths or the root change and with every write or removal, so a
+    // cache of what files held can tell that it may be stale.
+    uint64_t generation() const;
 
     // Absolute names come back as they are. Otherwise the first search path holding the name gives
     // root/path/name, and a name found nowhere comes back unchanged.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/actions/ActionRunner.h"
 #include "engine/base/Create.h"
@@ -39,6 +40,13 @@ void forSnapshot(const std::vector<Node*>& list, F&& fn) {
     for (Node* n : snap) n->release();
 }
 }  // namespace
+
+struct Node::NameIndex {
+    // The names are the children's own; a child leaves the index before its name changes.
+    std::unordered_map<std::string_view, Node*> first;
+    // children_.size() as indexed: a list changed behind the node's back makes the index stale.
+    size_t children = 0;
+};
 
 Node::Node() = default;
 
@@ -101,6 +109,14 @@ void Node::insertChild(Node* child, int z, std::vector<Node*>& list) {
     }
     child->retain();
     list.push_back(child);
+    if (nameIndex_ && &list == &children_) {
+        if (nameIndex_->children + 1 == children_.size()) {
+            nameIndex_->first.emplace(child->name_, child);
+            ++nameIndex_->children;
+        } else {
+            dropNameIndex();
+        }
+    }
     child->parent_ = this;
     child->localZ_ = z;
     child->arrival_ = ++g_arrival;
@@ -111,9 +127,28 @@ void Node::insertChild(Node* child, int z, std::vector<Node*>& list) {
 }
 
 Node* Node::childByName(const std::string& name) const {
-    for (Node* c : children_)
-        if (c->name_ == name) return c;
-    return nullptr;
+    if (children_.size() < kIndexedChildren) {
+        for (Node* c : children_)
+            if (c->name_ == name) return c;
+        return nullptr;
+    }
+    auto* self = const_cast<Node*>(this);
+    if (!nameIndex_ || nameIndex_->children != children_.size()) {
+        self->nameIndex_ = std::make_unique<NameIndex>();
+        self->nameIndex_->first.reserve(children_.size());
+        for (Node* c : children_) self->nameIndex_->first.emplace(c->name_, c);
+        self->nameIndex_->children = children_.size();
+    }
+    auto it = nameIndex_->first.find(name);
+    return it == nameIndex_->first.end() ? nullptr : it->second;
+}
+
+void Node::dropNameIndex() { nameIndex_.reset(); }
+
+void Node::setName(const std::string& n) {
+    if (n == name_) return;
+    if (parent_) parent_->dropNameIndex();
+    name_ = n;
 }
 
 Node* Node::childByTag(int tag) const {
@@ -145,6 +180,7 @@ void Node::detachChild(Node* child, bool cleanup, std::vector<Node*>& list) {
     it = std::find(list.begin(), list.end(), child);  // callbacks may have changed the list
     if (it != list.end()) {
         list.erase(it);
+        if (&list == &children_) dropNameIndex();
         child->parent_ = nullptr;
         child->release();
     }
@@ -194,6 +230,7 @@ void Node::setLocalZOrder(int z) {
 }
 
 void Node::sortChildren() {
+    dropNameIndex();
     std::stable_sort(children_.begin(), children_.end(),
                      [](const Node* a, const Node* b) { return a->localZ_ < b->localZ_; });
     markOrderDirty();

@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Object.h"
@@ -67,7 +69,7 @@ public:
     const std::vector<Node*>& internalChildren() const { return internal_; }
 
     const std::string& name() const { return name_; }
-    void setName(const std::string& n) { name_ = n; }
+    void setName(const std::string& n);
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
 
@@ -193,9 +195,16 @@ private:
     void detachChild(Node* child, bool cleanup, std::vector<Node*>& list);
     void markTransformDirty() { transformDirty_ = true; }
     void markOrderDirty() { orderDirty_ = true; bumpTreeVersion(); }
+    void dropNameIndex();
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;
+    // childByName over many children: each name's first child in order, made on the first lookup
+    // once there are kIndexedChildren, kept up by addChild and dropped by removals, sorting and
+    // renames, so a load that looks up every element's name does not scan its siblings each time.
+    struct NameIndex;
+    static constexpr size_t kIndexedChildren = 16;
+    std::unique_ptr<NameIndex> nameIndex_;
     std::vector<Node*> internal_;
     std::vector<Node*> drawOrder_;
     bool orderDirty_ = true;

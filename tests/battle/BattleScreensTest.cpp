@@ -53,10 +53,10 @@ TEST_F(BattleScreensTest, TheBattleSceneWithoutItsDescriptionStillRuns) {
 TEST_F(BattleScreensTest, TheTutorialBooksItsPropertiesAndIgnoresEventsWithoutTutorials) {
     const char* names[] = {"autopos",  "parent",     "asblockinglayer", "closebytap",      "nexttutorial",    "shopgift",
                            "setlevelsscore", "selecthero", "resetheroskills", "herominlevel", "counttapforclose"};
-    EXPECT_EQ(xmlLoader::strToPropertyType("autopos"), 0);
+    // Booked at start-up, before the manager is made.
+    for (int i = 0; i < 11; ++i) EXPECT_EQ(xmlLoader::strToPropertyType(names[i]), 110 + i) << names[i];
     // The controller's tutorial events reach the manager, which is made on first use.
     BaseController::screens().dispatchTutorial("map_openlab");
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(xmlLoader::strToPropertyType(names[i]), 110 + i) << names[i];
     // The loader's own names keep their ids.
     EXPECT_EQ(xmlLoader::strToPropertyType("pos"), 21);
     EXPECT_FALSE(TutorialManager::shared()->dispatch("map_onchoose"));

@@ -1,6 +1,7 @@
 // Text forms of values, one table per family.
 
 #include <climits>
+#include <cmath>
 #include <list>
 #include <string>
 #include <vector>
@@ -30,7 +31,9 @@ TEST_F(ValueText, Booleans) {
 TEST_F(ValueText, Integers) {
     struct Row { const char* text; int value; };
     for (const Row& r : std::vector<Row>{{"42", 42}, {" -12x", -12}, {"+7", 7}, {"", 0}, {"abc", 0}, {"3.9", 3},
-                                         {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}}) {
+                                         {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"+-3", 0},
+                                         {"\t\n 8", 8}, {"-", 0},
+                                         {"999999999999999999999999999", INT_MAX}, {"- 4", 0}}) {
         EXPECT_EQ(strTo<int>(r.text), r.value) << r.text;
     }
     EXPECT_EQ(toStr(-5), "-5");
@@ -48,9 +51,16 @@ TEST_F(ValueText, Integers) {
 TEST_F(ValueText, Floats) {
     struct Row { const char* text; float value; };
     for (const Row& r : std::vector<Row>{{"3.5", 3.5f}, {"5", 5}, {"-0.25", -0.25f}, {"", 0}, {"abc", 0},
-                                         {"2.5..", 2.5f}, {"4..x", 4}}) {
+                                         {"2.5..", 2.5f}, {"4..x", 4}, {" +1.5", 1.5f}, {"+-1", 0},
+                                         {".5", 0.5f}, {"1e3", 1000}, {"2e", 2}, {"0x10", 16}, {"-0x1p1", -2},
+                                         {"1.5f", 1.5f}, {".", 0}}) {
         EXPECT_FLOAT_EQ(strTo<float>(r.text), r.value) << r.text;
     }
+    // What strtof reads beyond plain decimals reads the same.
+    EXPECT_TRUE(std::isinf(strTo<float>("1e50"))) << "beyond the float range";
+    EXPECT_TRUE(std::isinf(strTo<float>("-inf")));
+    EXPECT_TRUE(std::isnan(strTo<float>("nan")));
+    EXPECT_EQ(strTo<float>("1e-50"), 0.0f);
     for (int i = 0; i < 200; ++i) {
         float v = strTo<float>("1..2");
         ASSERT_GE(v, 1.0f);

@@ -35,6 +35,7 @@
 #include "framework/Macros.h"
 #include "framework/NodeExt.h"
 #include "framework/PropertyHooks.h"
+#include "framework/PropertyIds.h"
 #include "framework/XmlLoader.h"
 
 namespace game {
@@ -642,28 +643,62 @@ TEST_F(PropertyTableTest, WhatTheTableDoesNotTakeGoesToTheNodesHookByNameOrIsLog
     EXPECT_FALSE(xmlLoader::setProperty(nullptr, 21, "1x1"));
 }
 
-// A class that handles a name it booked (the tutorial books 110 to 120).
+// A class that handles a name it booked.
 class Booked : public NodeExt_ {
 public:
     TDG_CREATE_FUNC(Booked)
+    static constexpr int kStep = 900;
     std::string seen;
     bool setProperty(int id, const std::string& value) override {
-        if (id != 110) return false;
+        if (id != kStep) return false;
         seen = value;
         return true;
     }
 };
 
 TEST_F(PropertyTableTest, BookedNamesReachTheClassByTheirId) {
-    xmlLoader::bookProperty("tutorial_step", 110);
-    xmlLoader::bookProperty("pos", 999);
-    EXPECT_EQ(xmlLoader::strToPropertyType("pos"), 21) << "an existing name keeps its id";
-    EXPECT_EQ(xmlLoader::propertyTypeToStr(110), "tutorial_step");
-    EXPECT_EQ(xmlLoader::propertyTypeToStr(48), "");
+    ASSERT_TRUE(xmlLoader::bookProperty("tutorial_step", Booked::kStep));
+    EXPECT_EQ(xmlLoader::propertyTypeToStr(Booked::kStep), "tutorial_step");
+    EXPECT_EQ(xmlLoader::propertyTypeToStr(48), "") << "an id without a booking";
 
     IntrusivePtr<Booked> node = Booked::create();
     xmlLoader::setProperty(node, std::string("tutorial_step"), "##who##");
     EXPECT_EQ(node->seen, "World") << "by id, after macro expansion";
+}
+
+TEST_F(PropertyTableTest, ANameOrAnIdIsBookedOnce) {
+    // The battle's names are booked at start-up, before any test runs.
+    EXPECT_EQ(xmlLoader::strToPropertyType("autopos"), PropertyId::kFirstSubsystemId);
+    struct Row {
+        const char* what;
+        const char* name;
+        int id;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"a framework name", "pos", 901, "property 'pos' is booked already with id 21; its booking with id 901"},
+        {"a subsystem's name", "autopos", 902, "property 'autopos' is booked already with id 110"},
+        {"a framework id", "pos2", PropertyId::Pos, "property id 21 is booked already for 'pos'; the booking of 'pos2'"},
+        {"a subsystem's id", "tutorial2", 111, "property id 111 is booked already for 'parent'"},
+        {"no id", "zero", 0, "property 'zero' cannot be booked with id 0"},
+        {"no name", "", 903, "property '' cannot be booked with id 903"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int before = xmlLoader::strToPropertyType(row.name);
+        const std::string owner = xmlLoader::propertyTypeToStr(row.id);
+        engine::testkit::LogCapture log;
+        EXPECT_FALSE(xmlLoader::bookProperty(row.name, row.id));
+        EXPECT_EQ(log.count(row.line), 1);
+        EXPECT_EQ(xmlLoader::strToPropertyType(row.name), before) << "the earlier booking stays";
+        EXPECT_EQ(xmlLoader::propertyTypeToStr(row.id), owner);
+    }
+    engine::testkit::LogCapture log;
+    EXPECT_FALSE(xmlLoader::bookProperties({{"fresh_a", 904}, {"pos", 905}, {"fresh_b", 906}}))
+        << "one refusal fails the list";
+    EXPECT_EQ(xmlLoader::strToPropertyType("fresh_a"), 904) << "the others are booked";
+    EXPECT_EQ(xmlLoader::strToPropertyType("fresh_b"), 906);
+    EXPECT_EQ(log.count("booked already"), 1);
 }
 
 // --- callbacks ---

@@ -10,8 +10,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "engine/testkit/TempDir.h"
 #include "framework/Factory.h"
 #include "framework/NodeExt.h"
+#include "framework/NodeTreeText.h"
 #include "framework/XmlLoader.h"
 
 namespace game {
@@ -311,6 +313,119 @@ TEST_F(XmlLoader, PrepareServicesSeeEveryDocumentRoot) {
     EXPECT_EQ(recorder.roots, std::vector<std::string>{"node"});
     IntrusivePtr<engine::Node> node = xmlLoader::load_node("loader/template_root.xml");
     EXPECT_EQ(recorder.roots, (std::vector<std::string>{"node", "node", "node"})) << "templates are documents too";
+    xmlLoader::removePrepareXmlService(&recorder);
+}
+
+// Drops every attribute "drop_me" and notes each one it saw.
+struct Dropper : PrepareXmlService {
+    int seen = 0;
+    void prepare(pugi::xml_node root) override {
+        for (pugi::xml_node n = root; n; n = n.first_child()) {
+            if (n.attribute("drop_me")) ++seen;
+            n.remove_attribute("drop_me");
+        }
+    }
+};
+
+TEST_F(XmlLoader, CachedAndUncachedLoadsGiveTheSameTree) {
+    ASSERT_TRUE(xmlLoader::documentCacheEnabled());
+    auto load = [] {
+        IntrusivePtr<engine::Node> root = xmlLoader::load_node("loader/cached_screen.xml");
+        EXPECT_TRUE(root);
+        Macros::clear();
+        return root ? nodeTreeText(root) : std::string();
+    };
+    xmlLoader::setDocumentCacheEnabled(false);
+    const std::string uncached = load();
+    EXPECT_EQ(xmlLoader::cachedDocumentCount(), 0u);
+    xmlLoader::setDocumentCacheEnabled(true);
+    const std::string first = load();
+    EXPECT_EQ(xmlLoader::cachedDocumentCount(), 4u) << "the screen, the row, the template and its base";
+    const std::string again = load();
+    EXPECT_NE(uncached.find("Sprite \"icon\""), std::string::npos) << uncached;
+    EXPECT_EQ(first, uncached);
+    EXPECT_EQ(again, uncached) << "the cached documents are read, never changed";
+
+    // A document given to the loader is not consumed either: applied twice, it builds the same.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(R"(<node type="node" name="a" pos="1x2" macroses="t:5"><node type="node" tag="##t##"/></node>)"));
+    IntrusivePtr<engine::Node> once = xmlLoader::load_node(doc.document_element());
+    IntrusivePtr<engine::Node> twice = xmlLoader::load_node(doc.document_element());
+    EXPECT_EQ(nodeTreeText(once), nodeTreeText(twice));
+    EXPECT_EQ(twice->children().at(0)->tag(), 5);
+}
+
+TEST_F(XmlLoader, TheDocumentCacheFollowsTheFilesAndThePreparesRunPerLoad) {
+    engine::testkit::TempDir dir;
+    auto& fs = engine::FileSystem::shared();
+    fs.setSearchPaths({dir.path()});
+    dir.write("screen.xml", R"(<node type="node" name="first" drop_me="1"/>)");
+    EXPECT_EQ(xmlLoader::load_node("screen.xml")->name(), "first");
+    EXPECT_EQ(xmlLoader::cachedDocumentCount(), 1u);
+
+    // Written through the file system: the cache is dropped and the new text read.
+    ASSERT_TRUE(fs.writeText(dir.path() + "/screen.xml", R"(<node type="node" name="second" drop_me="1"/>)"));
+    EXPECT_EQ(xmlLoader::load_node("screen.xml")->name(), "second");
+
+    // Each load prepares a copy of its own: the service sees the attribute every time.
+    Dropper dropper;
+    xmlLoader::addPrepareXmlService(&dropper);
+    xmlLoader::load_node("screen.xml");
+    xmlLoader::load_node("screen.xml");
+    xmlLoader::Document copy = xmlLoader::cachedDoc("screen.xml");
+    EXPECT_EQ(dropper.seen, 3);
+    EXPECT_FALSE(copy->document_element().attribute("drop_me")) << "the caller's copy is prepared";
+    xmlLoader::removePrepareXmlService(&dropper);
+
+    // Another search path: the same name is another file.
+    engine::testkit::TempDir other;
+    other.write("screen.xml", R"(<node type="node" name="elsewhere"/>)");
+    fs.setSearchPaths({other.path()});
+    EXPECT_EQ(xmlLoader::load_node("screen.xml")->name(), "elsewhere");
+
+    xmlLoader::purgeDocumentCache();
+    EXPECT_EQ(xmlLoader::cachedDocumentCount(), 0u);
+    // loadDoc reads the file as it is now, whatever the cache holds.
+    xmlLoader::load_node("screen.xml");
+    other.write("screen.xml", R"(<node type="node" name="changed_behind"/>)");
+    EXPECT_STREQ(xmlLoader::loadDoc("screen.xml")->document_element().attribute("name").value(), "changed_behind");
+}
+
+TEST_F(XmlLoader, ATemplateFanOutStopsAtTheElementBudget) {
+    // Each file uses the next one three times: 3^30 elements if nothing stopped it.
+    engine::testkit::TempDir dir;
+    engine::FileSystem::shared().setSearchPaths({dir.path()});
+    const int depth = 30;
+    for (int i = 0; i < depth; ++i) {
+        const std::string next = "fan" + std::to_string(i + 1) + ".xml";
+        std::string text = "<node type=\"node\">";
+        for (int k = 0; k < 3; ++k) text += "<node template=\"" + next + "\"/>";
+        dir.write("fan" + std::to_string(i) + ".xml", text + "</node>");
+    }
+    dir.write("fan" + std::to_string(depth) + ".xml", "<node type=\"node\"/>");
+
+    engine::testkit::LogCapture log;
+    IntrusivePtr<engine::Node> root = xmlLoader::load_node("fan0.xml");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(xmlLoader::elementsOfLastLoad(), xmlLoader::kMaxElementsPerLoad);
+    EXPECT_EQ(log.count("one load reached its budget of 20000 elements"), 1);
+    size_t nodes = 0;
+    std::vector<engine::Node*> open{root.get()};
+    while (!open.empty()) {
+        engine::Node* n = open.back();
+        open.pop_back();
+        ++nodes;
+        for (engine::Node* c : n->children()) open.push_back(c);
+    }
+    EXPECT_LE(nodes, static_cast<size_t>(xmlLoader::kMaxElementsPerLoad));
+    EXPECT_GT(nodes, static_cast<size_t>(xmlLoader::kMaxElementsPerLoad / 2));
+
+    // The next load has a budget of its own.
+    IntrusivePtr<engine::Node> small = xmlLoader::load_node("fan29.xml");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->childCount(), 3u);
+    EXPECT_EQ(xmlLoader::elementsOfLastLoad(), 1 + 3 + 3);
+    EXPECT_EQ(log.count("budget"), 1);
 }
 
 TEST(ValueLists, SplitAndSum) {
