@@ -9,6 +9,7 @@
 // part of the build yet builds nothing and logs once. The names of the game's own widgets are offered
 // the same way with Factory::supplyGameType and booked after the framework's.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 
 #include "core/IntrusivePtr.h"
 #include "core/Singlton.h"
+#include "framework/CachedCast.h"
 #include "engine/base/Object.h"
 
 namespace game {
@@ -46,7 +48,8 @@ public:
     // build, then a run-time test for T: an object of another class is released at once.
     template <class T>
     IntrusivePtr<T> build(std::string_view name) const {
-        return dynamic_pointer_cast<T>(build(name));
+        IntrusivePtr<engine::Object> object = build(name);
+        return IntrusivePtr<T>(cachedCast<T>(object.get()));
     }
 
     bool isBooked(std::string_view name) const { return creators_.find(name) != creators_.end(); }
@@ -67,7 +70,12 @@ public:
 private:
     struct NameHash {
         using is_transparent = void;
-        size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+        // FNV-1a, inline: the names are a few characters long.
+        size_t operator()(std::string_view name) const noexcept {
+            uint64_t h = 1469598103934665603ull;
+            for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
     };
     // A supplied creator replaces the stand-in of its framework name.
     void replaceSupplied(const std::string& name, const Creator& creator);

@@ -1,14 +1,16 @@
 #pragma once
-// The node whose properties are being set, with the kinds it is resolved once: the loader makes one
-// per element and hands it to every attribute's row, so no row tests the node's class again. Each
-// kind is looked up the first time a row asks for it and remembered (a plain node that only gets a
-// position never pays for the label, button or scroll-view tests).
+// The node whose properties are being set, with the kinds it is: the loader makes one per element and
+// hands it to every attribute's row, so no row tests the node's class again. Each kind is looked up
+// the first time a row asks for it (a plain node that only gets a position never pays for the label,
+// button or scroll-view tests), and the answer is kept for the node's class (CachedCast.h), so later
+// nodes of the class pay nothing at all.
 //
 // Framework-internal: used by the loader and the property setter.
 
 #include <cstdint>
 
 #include "core/Strech.h"
+#include "framework/CachedCast.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/ProgressTimer.h"
@@ -30,7 +32,7 @@ namespace game {
 
 class PropertyTarget {
 public:
-    explicit PropertyTarget(engine::Node* node) : node_(node) {}
+    explicit PropertyTarget(engine::Node* node) : node_(node), row_(node ? &castRowOf(node) : nullptr) {}
     PropertyTarget(const PropertyTarget&) = delete;
     PropertyTarget& operator=(const PropertyTarget&) = delete;
 
@@ -65,21 +67,13 @@ public:
     engine::ui::Slider* gameSlider() { return slider() ? uiSlider() : nullptr; }
 
 private:
-    static constexpr int kKinds = 21;
-
     template <class T, int I>
     T* get() {
-        static_assert(I < kKinds);
-        if (!(resolved_ & (1u << I))) {
-            slots_[I] = node_ ? static_cast<void*>(dynamic_cast<T*>(node_)) : nullptr;
-            resolved_ |= 1u << I;
-        }
-        return static_cast<T*>(slots_[I]);
+        return row_ ? castWith<T, I>(*row_, node_) : nullptr;
     }
 
     engine::Node* node_;
-    uint32_t resolved_ = 0;
-    void* slots_[kKinds];
+    CastRow* row_;
 };
 
 }  // namespace game

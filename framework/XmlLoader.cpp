@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -101,7 +102,6 @@ std::string nodeLabel(const engine::Node* node) {
     return std::string(node->kindName()) + (node->name().empty() ? "" : " '" + node->name() + "'");
 }
 
-bool isNamed(pugi::xml_attribute a, const char* name) { return std::strcmp(a.name(), name) == 0; }
 
 // --- the document cache ---
 
@@ -230,6 +230,63 @@ xmlLoader::Document documentForLoad(const std::string& path, unsigned flags, std
 
 }  // namespace
 
+namespace {
+
+// An attribute name against a literal, inline: most names differ in their first characters.
+template <size_t N>
+bool nameIs(const char* name, const char (&literal)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (name[i] != literal[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+// One pass over an element's attributes: the ones the loader reads itself (a repeated attribute
+// counts with its first occurrence, as a lookup by name would find it), and the list of all of them
+// for the setter, so the document is walked once per element.
+struct xmlLoader::ElementHeads {
+    // An attribute's characters in the document; its name pointer tells it from any other.
+    struct Attribute {
+        const char* name = nullptr;
+        const char* value = nullptr;
+        explicit operator bool() const { return name != nullptr; }
+    };
+    static constexpr int kListed = 24;
+
+    Attribute type, name, path, templ, macroses;
+    Attribute listed[kListed];
+    int count = 0;
+    // More attributes than listed: the setter walks the element itself.
+    bool overflow = false;
+
+    explicit ElementHeads(pugi::xml_node xml) {
+        for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
+            const Attribute at{a.name(), a.value()};
+            if (count < kListed) listed[count++] = at;
+            else overflow = true;
+            const char* n = at.name;
+            switch (n[0]) {
+                case 't':
+                    if (!type && nameIs(n, "type")) type = at;
+                    else if (!templ && nameIs(n, "template")) templ = at;
+                    break;
+                case 'n':
+                    if (!name && nameIs(n, "name")) name = at;
+                    break;
+                case 'p':
+                    if (!path && nameIs(n, "path")) path = at;
+                    break;
+                case 'm':
+                    if (!macroses && nameIs(n, "macroses")) macroses = at;
+                    break;
+                default: break;
+            }
+        }
+    }
+    static const char* valueOf(const Attribute& a) { return a.value ? a.value : ""; }
+};
+
 std::string xmlLoader::where() {
     return fileStack().empty() ? std::string() : " in '" + fileStack().back() + "'";
 }
@@ -286,10 +343,9 @@ int xmlLoader::elementsOfLastLoad() { return budget().elements; }
 
 // --- building ---
 
-void xmlLoader::applyElementMacros(pugi::xml_node xml) {
-    pugi::xml_attribute attr = xml.attribute("macroses");
-    if (!attr) return;
-    ParamCollection macroses(attr.value());
+void xmlLoader::applyElementMacros(const char* text) {
+    if (!text) return;
+    ParamCollection macroses(text);
     for (const auto& [key, value] : macroses.values()) macros::set(key, value);
 }
 
@@ -310,21 +366,22 @@ IntrusivePtr<engine::Node> xmlLoader::load_node(pugi::xml_node xml, const std::s
 
 IntrusivePtr<engine::Node> xmlLoader::buildNode(pugi::xml_node xml, const std::string& type, int depth) {
     if (budgetExhausted()) return nullptr;
-    applyElementMacros(xml);
-    const std::string typeName = type.empty() ? std::string(xml.attribute("type").value()) : type;
-    const std::string templatePath = macros::parse(xml.attribute("template").value());
+    const ElementHeads heads(xml);
+    applyElementMacros(heads.macroses.value);
+    const std::string typeName = type.empty() ? std::string(ElementHeads::valueOf(heads.type)) : type;
+    const std::string templatePath = macros::parse(ElementHeads::valueOf(heads.templ));
 
     IntrusivePtr<engine::Node> node;
     if (templatePath.empty()) {
         node = Factory::shared()->build<engine::Node>(typeName);
         if (node) {
-            apply(node, xml, depth, kMacrosApplied);
+            apply(node, xml, depth, kMacrosApplied, &heads);
         } else if (xml) {
             log_once("xmlLoader: no node is made for type '%s'%s", typeName.c_str(), where().c_str());
         }
     } else {
         node = load_node(templatePath, type, depth + 1);
-        if (node) apply(node, xml, depth + 1, kMacrosApplied | kTemplateApplied);
+        if (node) apply(node, xml, depth + 1, kMacrosApplied | kTemplateApplied, &heads);
     }
     if (node && depth == 0) {
         if (auto* ext = dynamic_cast<NodeExt*>(node.get())) ext->onLoaded();
@@ -341,15 +398,16 @@ void xmlLoader::applyFile(engine::Node* node, const std::string& path, int depth
     if (fileNestingExceeded(path) || budgetExhausted()) return;
     FileScope scope(path);
     Document doc = documentForLoad(path, pugi::parse_default, nullptr);
-    apply(node, doc->document_element(), depth, kNothingApplied);
+    apply(node, doc->document_element(), depth, kNothingApplied, nullptr);
 }
 
 void xmlLoader::load(engine::Node* node, pugi::xml_node xml, int depth) {
     LoadScope load;
-    apply(node, xml, depth, kNothingApplied);
+    apply(node, xml, depth, kNothingApplied, nullptr);
 }
 
-void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigned applied) {
+void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigned applied,
+                      const ElementHeads* known) {
     if (!node || !xml) return;
     if (elementNesting() >= kMaxElementNesting) {
         log_once("xmlLoader: elements nested deeper than %d%s; the rest is skipped", kMaxElementNesting,
@@ -370,16 +428,13 @@ void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigne
     // The node may be held only by the caller's raw pointer; keep it for the whole application.
     engine::RefPtr<engine::Node> keep(node);
 
-    // One pass for both: this runs for every element of every file. The first of each counts, as a
-    // lookup by name would find it.
-    pugi::xml_attribute macrosesAttr, templateAttr;
-    for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
-        if (!macrosesAttr && isNamed(a, "macroses")) macrosesAttr = a;
-        else if (!templateAttr && isNamed(a, "template")) templateAttr = a;
-    }
-    if (macrosesAttr && !(applied & kMacrosApplied)) applyElementMacros(xml);
-    if (templateAttr && !(applied & kTemplateApplied)) {
-        const std::string templatePath = macros::parse(templateAttr.value());
+    std::optional<ElementHeads> scanned;
+    if (!known) known = &scanned.emplace(xml);
+    const char* const macrosesName = known->macroses.name;
+    const char* const templateName = known->templ.name;
+    if (macrosesName && !(applied & kMacrosApplied)) applyElementMacros(known->macroses.value);
+    if (templateName && !(applied & kTemplateApplied)) {
+        const std::string templatePath = macros::parse(known->templ.value);
         if (!templatePath.empty()) applyFile(node, templatePath, depth + 1);
     }
 
@@ -387,10 +442,15 @@ void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigne
     DirectoryBooking booking(target.ext());
 
     std::string value;
-    for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
-        if (a == macrosesAttr || (a == templateAttr && (applied & kTemplateApplied))) continue;
-        value.assign(a.value());
-        applyAttribute(target, a.name(), value);
+    auto set = [&](const char* name, const char* raw) {
+        if (name == macrosesName || (name == templateName && (applied & kTemplateApplied))) return;
+        value.assign(raw);
+        applyAttribute(target, name, value);
+    };
+    if (!known->overflow) {
+        for (int i = 0; i < known->count; ++i) set(known->listed[i].name, known->listed[i].value);
+    } else {
+        for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) set(a.name(), a.value());
     }
 
     NodeExt* ext = target.ext();
@@ -445,10 +505,11 @@ IntrusivePtr<engine::Node> xmlLoader::loadChild(engine::Node* parent, pugi::xml_
                  where().c_str());
         return nullptr;
     }
+    const ElementHeads heads(xml);
     unsigned applied = kNothingApplied;
-    IntrusivePtr<engine::Node> child = findOrBuild(parent, xml, depth, applied);
+    IntrusivePtr<engine::Node> child = findOrBuild(parent, depth, heads, applied);
     if (!child) return nullptr;
-    apply(child, xml, depth, applied);
+    apply(child, xml, depth, applied, &heads);
     if (!child->parent() && parent) parent->addChild(child, child->localZOrder());
     return child;
 }
@@ -461,7 +522,7 @@ void xmlLoader::load_scrollmenu_items(ScrollMenuItems* menu, pugi::xml_node xml,
         auto read = [&](const char* attribute) { return macros::parse(element.attribute(attribute).value()); };
         engine::RefPtr<engine::Node> item(menu->getMenuItemByName(read("name")));
         if (!item) item = menu->pushMenuItem(read("imageN"), read("imageS"), read("imageD"), read("font"), read("text"));
-        if (item) apply(item.get(), element, depth, kNothingApplied);
+        if (item) apply(item.get(), element, depth, kNothingApplied, nullptr);
     }
     menu->align(menu->getAlignedColums());
 }
@@ -470,39 +531,32 @@ void xmlLoader::load_nonscissor_children(ScrollMenuItems* menu, pugi::xml_node x
     LoadScope load;
     auto* node = dynamic_cast<engine::Node*>(menu);
     for (pugi::xml_node element = xml.child("node"); element; element = element.next_sibling("node")) {
+        const ElementHeads heads(element);
         unsigned applied = kNothingApplied;
-        IntrusivePtr<engine::Node> child = findOrBuild(node, element, depth, applied);
+        IntrusivePtr<engine::Node> child = findOrBuild(node, depth, heads, applied);
         if (!child) continue;
-        apply(child, element, depth, applied);
+        apply(child, element, depth, applied, &heads);
         if (child->parent() != node) menu->addChildNotScissor(child, child->localZOrder());
     }
 }
 
 IntrusivePtr<engine::Node> xmlLoader::getorbuild_node(engine::Node* parent, pugi::xml_node xml, int depth) {
     LoadScope load;
+    const ElementHeads heads(xml);
     unsigned applied = kNothingApplied;
-    return findOrBuild(parent, xml, depth, applied);
+    return findOrBuild(parent, depth, heads, applied);
 }
 
-IntrusivePtr<engine::Node> xmlLoader::findOrBuild(engine::Node* parent, pugi::xml_node xml, int depth,
-                                                  unsigned& applied) {
+IntrusivePtr<engine::Node> xmlLoader::findOrBuild(engine::Node* parent, int depth,
+                                                  const ElementHeads& heads, unsigned& applied) {
     if (budgetExhausted()) return nullptr;
-    // Read before the element's own macros are set, so those do not reach these four values. One
-    // pass over the attributes: this runs for every element of every file. A repeated attribute
-    // counts with its first occurrence, as a lookup by name would find it.
-    const char* raw[4] = {nullptr, nullptr, nullptr, nullptr};
-    static const char* const keys[4] = {"type", "name", "path", "template"};
-    for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
-        const char* attrName = a.name();
-        for (int k = 0; k < 4; ++k)
-            if (!raw[k] && std::strcmp(attrName, keys[k]) == 0) raw[k] = a.value();
-    }
-    auto read = [&raw](int k) { return raw[k] ? macros::parse(raw[k]) : std::string(); };
-    const std::string type = read(0);
-    const std::string name = read(1);
-    const std::string path = read(2);
-    const std::string templatePath = read(3);
-    applyElementMacros(xml);
+    // Read before the element's own macros are set, so those do not reach these four values.
+    auto read = [](const ElementHeads::Attribute& a) { return a ? macros::parse(a.value) : std::string(); };
+    const std::string type = read(heads.type);
+    const std::string name = read(heads.name);
+    const std::string path = read(heads.path);
+    const std::string templatePath = read(heads.templ);
+    applyElementMacros(heads.macroses.value);
     applied = kMacrosApplied;
     // The template is applied here (to the existing node, or as the node's origin): the element's
     // own application skips it.

@@ -230,15 +230,19 @@ private:
     // What the caller of apply() has done with the element already: its "macroses" are set, its
     // "template" is applied (so the attribute is not handed to the setter).
     enum Applied : unsigned { kNothingApplied = 0, kMacrosApplied = 1, kTemplateApplied = 2 };
+    struct ElementHeads;
     static IntrusivePtr<engine::Node> buildNode(pugi::xml_node xml, const std::string& type, int depth);
-    static void apply(engine::Node* node, pugi::xml_node xml, int depth, unsigned applied);
+    // `known`: the element's heads when the caller found them already.
+    static void apply(engine::Node* node, pugi::xml_node xml, int depth, unsigned applied, const ElementHeads* known);
     static void applyFile(engine::Node* node, const std::string& path, int depth);
     static IntrusivePtr<engine::Node> loadChild(engine::Node* parent, pugi::xml_node xml, int depth);
-    static IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, pugi::xml_node xml, int depth,
-                                                  unsigned& applied);
+    static IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, int depth,
+                                                  const ElementHeads& heads, unsigned& applied);
     static Document readDocument(const std::string& path, unsigned flags, std::string* error, bool useCache);
-    static void applyElementMacros(pugi::xml_node xml);
-    static void applyAttribute(PropertyTarget& target, std::string_view name, const std::string& value);
+    // The text of a "macroses" attribute; nothing for null.
+    static void applyElementMacros(const char* macroses);
+    static void applyAttribute(PropertyTarget& target, const char* name, const std::string& value);
+    static void applyAttribute(PropertyTarget& target, int id, std::string_view name, const std::string& value);
     static bool applyProperty(PropertyTarget& target, int id, const std::string& value);
     static std::string where();
 };

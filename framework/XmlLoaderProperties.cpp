@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "core/Convert.h"
 #include "core/CustomShadersCache.h"
@@ -47,16 +50,61 @@ namespace {
 using P = PropertyId;
 
 
-// The names and ids of every booked property. Looked up for every attribute of every node file:
-// hashed, and found by the attribute's own characters (no copy of the name).
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
-};
-
+// The names and ids of every booked property. Looked up for every attribute of every node file, by
+// the attribute's own characters (no copy of the name): an open-addressed table of the names, rebuilt
+// at each booking (bookings happen at start-up), probed with a hash computed in the same pass that
+// finds the name's end.
 struct PropertyBook {
-    std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;
+    std::unordered_map<std::string, int> ids;
     std::unordered_map<int, std::string> names;
+
+    struct Slot {
+        const char* name = nullptr;  // the key's characters in `ids`, which never move
+        uint32_t hash = 0;
+        uint32_t length = 0;
+        int id = 0;
+    };
+    std::vector<Slot> slots;
+    uint32_t mask = 0;
+
+    static uint32_t step(uint32_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 16777619u; }
+    static constexpr uint32_t kSeed = 2166136261u;
+
+    void rebuild() {
+        uint32_t size = 64;
+        while (size < ids.size() * 4) size *= 2;
+        slots.assign(size, Slot{});
+        mask = size - 1;
+        for (const auto& [name, id] : ids) {
+            uint32_t h = kSeed;
+            for (char c : name) h = step(h, c);
+            uint32_t i = h & mask;
+            while (slots[i].name) i = (i + 1) & mask;
+            slots[i] = Slot{name.c_str(), h, static_cast<uint32_t>(name.size()), id};
+        }
+    }
+
+    int find(const char* name, size_t length, uint32_t h) const {
+        if (slots.empty()) return 0;
+        for (uint32_t i = h & mask; slots[i].name; i = (i + 1) & mask) {
+            const Slot& s = slots[i];
+            if (s.hash == h && s.length == length && std::memcmp(s.name, name, length) == 0) return s.id;
+        }
+        return 0;
+    }
+    int find(std::string_view name) const {
+        uint32_t h = kSeed;
+        for (char c : name) h = step(h, c);
+        return find(name.data(), name.size(), h);
+    }
+    // A name that ends at its NUL: the hash and the length in one pass.
+    int find(const char* name, size_t& length) const {
+        uint32_t h = kSeed;
+        const char* p = name;
+        for (; *p; ++p) h = step(h, *p);
+        length = static_cast<size_t>(p - name);
+        return find(name, length, h);
+    }
 
     bool book(std::string_view name, int id) {
         if (name.empty() || id <= 0) {
@@ -64,7 +112,7 @@ struct PropertyBook {
                         static_cast<int>(name.size()), name.data(), id);
             return false;
         }
-        if (auto it = ids.find(name); it != ids.end()) {
+        if (auto it = ids.find(std::string(name)); it != ids.end()) {
             engine::log("xmlLoader: property '%.*s' is booked already with id %d; its booking with id %d is refused",
                         static_cast<int>(name.size()), name.data(), it->second, id);
             return false;
@@ -76,6 +124,7 @@ struct PropertyBook {
         }
         ids.emplace(std::string(name), id);
         names.emplace(id, std::string(name));
+        rebuild();
         return true;
     }
 };
@@ -620,11 +669,7 @@ bool xmlLoader::bookProperties(std::initializer_list<std::pair<std::string_view,
     return all;
 }
 
-int xmlLoader::strToPropertyType(std::string_view name) {
-    const auto& ids = propertyBook().ids;
-    auto it = ids.find(name);
-    return it == ids.end() ? P::Unknown : it->second;
-}
+int xmlLoader::strToPropertyType(std::string_view name) { return propertyBook().find(name); }
 
 std::string xmlLoader::propertyTypeToStr(int id) {
     const auto& names = propertyBook().names;
@@ -632,8 +677,13 @@ std::string xmlLoader::propertyTypeToStr(int id) {
     return it == names.end() ? std::string() : it->second;
 }
 
-void xmlLoader::applyAttribute(PropertyTarget& target, std::string_view name, const std::string& value) {
-    const int id = strToPropertyType(name);
+void xmlLoader::applyAttribute(PropertyTarget& target, const char* name, const std::string& value) {
+    size_t length = 0;
+    const int id = propertyBook().find(name, length);
+    applyAttribute(target, id, std::string_view(name, length), value);
+}
+
+void xmlLoader::applyAttribute(PropertyTarget& target, int id, std::string_view name, const std::string& value) {
     if (applyProperty(target, id, value)) return;
     NodeExt* ext = target.ext();
     if (ext && ext->setProperty(std::string(name), value)) return;
@@ -656,7 +706,7 @@ void xmlLoader::setProperty(engine::Node* node, const std::string& name, const s
     // Held: a row may run game code (a callback lookup, an action) that lets the node go.
     engine::RefPtr<engine::Node> keep(node);
     PropertyTarget target(node);
-    applyAttribute(target, name, value);
+    applyAttribute(target, strToPropertyType(name), name, value);
 }
 
 bool xmlLoader::setProperty(engine::Node* node, int id, const std::string& value) {

@@ -1,18 +1,33 @@
-// Loading a large node file against pugixml's own parse of the same text, in the same run.
+// Loading large node files against pugixml's own parse of the same bytes, in the same run.
 //
-// The screen is generated: a window of 200 groups, each a group node with nine children carrying
-// positions, sizes, names and macros, 2,001 nodes in all. BM_NodeLoader_LoadFile reads, parses and
-// builds the tree from the file; BM_Pugixml_ParseText parses the same text from memory; their ratio
-// is the loader's cost over the parse alone.
+// Two generated screens of about 2,000 nodes each:
+//  - plain: a window of 200 groups, each a group node with nine children carrying positions, sizes,
+//    names, orders, tags and visibility, and a macro in each group's size;
+//  - real: a screen in the sample's vocabulary: rows of a framed sprite, a label with a TrueType font
+//    and a localised text, a menu with a menu item (images from the sheet, font, text, callback),
+//    a nested group, element macros, and two uses per row of a template file (a slot of an icon, a
+//    label and a group).
+// BM_NodeLoader_* reads, parses and builds the tree from the file through the engine's file system and
+// applies every attribute (the tree is destroyed in the loop too); /cached is the default path, where
+// the document cache keeps the parsed files, /uncached purges the cache before every load. The node
+// counter is counted from the built tree. BM_Pugixml_ParseText/* parses the same bytes from memory
+// (for the real screen: the screen's file and the template's, once each). BM_NodeBuild_Only creates,
+// attaches and destroys as many nodes as the plain screen has, with nothing applied: the cost floor of
+// the node model itself. Run the pairs interleaved:
+//   taskset -c 3 build/release/bench/game_bench --benchmark_filter='NodeLoader|Pugixml|NodeBuild'
+//       --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
+#include "core/FontSearchPath.h"
+#include "core/ImageManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
@@ -20,14 +35,20 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/View.h"
+#include "framework/Macros.h"
 #include "framework/XmlLoader.h"
+
+#ifndef TDG_ASSETS_DIR
+#error "TDG_ASSETS_DIR must name the sample assets"
+#endif
 
 namespace {
 
 constexpr int kGroups = 200;
 constexpr int kChildrenPerGroup = 9;
+constexpr int kRealRows = 106;
 
-std::string makeScreen() {
+std::string plainScreen() {
     std::string xml = "<node type=\"nodeext\" name=\"big_window\" size=\"frame:1x1\" macroses=\"cell:48\">\n";
     for (int g = 0; g < kGroups; ++g) {
         xml += "  <node type=\"node\" name=\"group" + std::to_string(g) + "\" pos=\"" + std::to_string(g % 20 * 50) +
@@ -43,24 +64,79 @@ std::string makeScreen() {
     return xml;
 }
 
+// Used twice per row of the real screen: four nodes.
+std::string slotTemplate() {
+    return "<node type=\"nodeext\" name=\"slot\" size=\"90x##rowh##\" cascadeopacity=\"yes\">\n"
+           "  <node type=\"sprite\" name=\"icon\" image=\"ui::star.png\" pos=\"20x20\" scale=\"0.5\"/>\n"
+           "  <node type=\"label\" name=\"value\" pos=\"50x20\" fontttf=\"DejaVuSans.ttf\" fontsize=\"16\" "
+           "text=\"slot_value\" color=\"FFEE00\"/>\n"
+           "  <node type=\"node\" name=\"marks\" pos=\"0x-10\" z=\"1\"/>\n"
+           "</node>\n";
+}
+
+// 13 nodes per row: the row, its frame, title, menu, menu item, group and leaf, and two slots.
+std::string realScreen() {
+    std::string xml =
+        "<node type=\"nodeext\" name=\"shop\" size=\"frame:1x1\" macroses=\"rowh:70,titlesize:20\">\n";
+    for (int r = 0; r < kRealRows; ++r) {
+        const std::string n = std::to_string(r);
+        xml += "  <node type=\"node\" name=\"row" + n + "\" pos=\"" + std::to_string(r % 2 * 500) + "x" +
+               std::to_string(r / 2 * 72) + "\" size=\"480x##rowh##\" macroses=\"row:" + n + "\">\n";
+        xml += "    <node type=\"sprite\" name=\"frame\" image=\"ui::panel.png\" center=\"0x0\" scale=\"0.4\" "
+               "opacity=\"220\"/>\n";
+        xml += "    <node type=\"label\" name=\"title\" pos=\"10x50\" center=\"0x0.5\" fontttf=\"DejaVuSans.ttf\" "
+               "fontsize=\"##titlesize##\" text=\"row_title_##row##\"/>\n";
+        xml += "    <node type=\"menu\" name=\"menu\" pos=\"380x10\">\n"
+               "      <node type=\"menuitem\" name=\"buy\" imageN=\"ui::button.png\" imageS=\"ui::button_pressed.png\" "
+               "fontttf=\"DejaVuSans.ttf\" fontsize=\"16\" text=\"buy\" callback=\"runevent:buy_##row##\"/>\n"
+               "    </node>\n";
+        xml += "    <node type=\"node\" name=\"group\" pos=\"200x0\">\n"
+               "      <node type=\"node\" name=\"leaf\" pos=\"4x4\" tag=\"" + n + "\"/>\n"
+               "    </node>\n";
+        xml += "    <node template=\"bench_slot.xml\" name=\"slot1\" pos=\"200x10\"/>\n";
+        xml += "    <node template=\"bench_slot.xml\" name=\"slot2\" pos=\"290x10\" visible=\"" +
+               std::string(r % 3 ? "yes" : "no") + "\"/>\n";
+        xml += "  </node>\n";
+    }
+    xml += "</node>\n";
+    return xml;
+}
+
+void writeFile(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
 struct Fixture {
-    std::string text = makeScreen();
-    std::string path;
+    std::string plain = plainScreen();
+    std::string real = realScreen();
+    std::string slot = slotTemplate();
+    std::string dir;
     Fixture() {
         engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
         engine::Runtime::start();
         engine::View* view = engine::View::createWindowed("bench", 1024, 768);
         view->setDesignResolution(1024, 768);
         engine::Director::shared().setView(view);
-        const std::string dir = engine::makeTempDirectory("tdg_loader_bench_");
+        dir = engine::makeTempDirectory("tdg_loader_bench_");
         if (dir.empty()) std::abort();
-        path = dir + "/big_window.xml";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) std::abort();
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
+        writeFile(dir + "/big_window.xml", plain);
+        writeFile(dir + "/real_screen.xml", real);
+        writeFile(dir + "/bench_slot.xml", slot);
+        auto& fs = engine::FileSystem::shared();
+        fs.setResourceRoot(TDG_ASSETS_DIR);
+        fs.setSearchPaths({dir, ""});
+        game::addSystemFontSearchPath();
+        game::ImageManager::shared()->load_plist("images/ui.plist", "ui");
     }
-    ~Fixture() { std::remove(path.c_str()); }
+    ~Fixture() {
+        std::remove((dir + "/big_window.xml").c_str());
+        std::remove((dir + "/real_screen.xml").c_str());
+        std::remove((dir + "/bench_slot.xml").c_str());
+        std::remove(dir.c_str());
+    }
 };
 
 Fixture& fixture() {
@@ -68,29 +144,76 @@ Fixture& fixture() {
     return f;
 }
 
-void BM_Pugixml_ParseText(benchmark::State& state) {
-    const std::string& text = fixture().text;
-    for (auto _ : state) {
-        pugi::xml_document doc;
-        pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_auto);
-        benchmark::DoNotOptimize(r);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+size_t countNodes(const engine::Node* node) {
+    size_t n = 1;
+    for (const engine::Node* c : node->children()) n += countNodes(c);
+    return n;
 }
-BENCHMARK(BM_Pugixml_ParseText)->Unit(benchmark::kMicrosecond);
 
-void BM_NodeLoader_LoadFile(benchmark::State& state) {
-    const std::string& path = fixture().path;
+void parseText(benchmark::State& state, const std::vector<const std::string*>& texts) {
+    size_t bytes = 0;
+    for (const std::string* t : texts) bytes += t->size();
+    for (auto _ : state) {
+        for (const std::string* t : texts) {
+            pugi::xml_document doc;
+            pugi::xml_parse_result r = doc.load_buffer(t->data(), t->size(), pugi::parse_default, pugi::encoding_auto);
+            benchmark::DoNotOptimize(r);
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_Pugixml_ParseText_Plain(benchmark::State& state) { parseText(state, {&fixture().plain}); }
+BENCHMARK(BM_Pugixml_ParseText_Plain)->Unit(benchmark::kMicrosecond);
+
+void BM_Pugixml_ParseText_Real(benchmark::State& state) { parseText(state, {&fixture().real, &fixture().slot}); }
+BENCHMARK(BM_Pugixml_ParseText_Real)->Unit(benchmark::kMicrosecond);
+
+void loadFile(benchmark::State& state, const std::string& name, size_t bytes) {
+    const bool cached = state.range(0) == 1;
+    fixture();
+    game::xmlLoader::setDocumentCacheEnabled(cached);
     size_t nodes = 0;
     for (auto _ : state) {
-        game::IntrusivePtr<engine::Node> root = game::xmlLoader::load_node(path);
-        nodes = 1 + root->childCount() * (1 + kChildrenPerGroup);
+        game::IntrusivePtr<engine::Node> root = game::xmlLoader::load_node(name);
+        if (!root) {
+            state.SkipWithError("the screen did not load");
+            break;
+        }
+        nodes = countNodes(root);
         root = nullptr;
         engine::AutoreleasePool::bottom().drain();
     }
+    game::xmlLoader::setDocumentCacheEnabled(true);
     state.counters["nodes"] = static_cast<double>(nodes);
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fixture().text.size()));
+    state.SetLabel(cached ? "cached" : "uncached");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_NodeLoader_LoadFile)->Unit(benchmark::kMicrosecond);
+
+void BM_NodeLoader_Plain(benchmark::State& state) { loadFile(state, "big_window.xml", fixture().plain.size()); }
+BENCHMARK(BM_NodeLoader_Plain)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_NodeLoader_Real(benchmark::State& state) {
+    loadFile(state, "real_screen.xml", fixture().real.size() + fixture().slot.size());
+}
+BENCHMARK(BM_NodeLoader_Real)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The plain screen's shape (a root, 200 groups of nine), created, attached and destroyed, with
+// nothing applied: what the node model costs whatever the loader does.
+void BM_NodeBuild_Only(benchmark::State& state) {
+    fixture();
+    for (auto _ : state) {
+        engine::RefPtr<engine::Node> root = engine::Node::create();
+        for (int g = 0; g < kGroups; ++g) {
+            engine::Node* group = engine::Node::create();
+            root->addChild(group);
+            for (int c = 0; c < kChildrenPerGroup; ++c) group->addChild(engine::Node::create());
+        }
+        root = nullptr;
+        engine::AutoreleasePool::bottom().drain();
+    }
+    state.counters["nodes"] = 1 + kGroups * (1 + kChildrenPerGroup);
+}
+BENCHMARK(BM_NodeBuild_Only)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

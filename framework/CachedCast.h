@@ -1,0 +1,57 @@
+#pragma once
+// dynamic_cast answered from a table by the object's dynamic type: the first object of a type pays
+// for the cast, every later one of that type reads the adjustment it found. The loader tests every
+// element it builds for several kinds, and a failing cast through a class with several bases walks
+// all of them; the kinds of a type never change.
+//
+// Valid wherever the cast itself is unambiguous for the type (a base that occurs once), which holds
+// for the node kinds the framework tests. Engine thread only: the tables are not guarded.
+
+#include <cstddef>
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace game {
+
+// What one dynamic type answers for up to 32 target kinds of one source class.
+struct CastRow {
+    uint32_t resolved = 0;
+    uint32_t present = 0;
+    std::ptrdiff_t offsets[32] = {};
+};
+
+// The row of the object's dynamic type in the table of the source class `From`.
+template <class From>
+CastRow& castRowOf(const From* object) {
+    static auto* table = new std::unordered_map<const std::type_info*, CastRow>;
+    return (*table)[&typeid(*object)];
+}
+
+// dynamic_cast<T*>(object), remembered in the row under the kind number I (unique per T for one row).
+template <class T, int I, class From>
+T* castWith(CastRow& row, From* object) {
+    static_assert(I >= 0 && I < 32);
+    constexpr uint32_t bit = 1u << I;
+    if (!(row.resolved & bit)) {
+        T* cast = dynamic_cast<T*>(object);
+        row.resolved |= bit;
+        if (cast) {
+            row.present |= bit;
+            row.offsets[I] = reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(object);
+        }
+        return cast;
+    }
+    if (!(row.present & bit)) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(object) + row.offsets[I]);
+}
+
+// The single-kind form.
+template <class T, class From>
+T* cachedCast(From* object) {
+    if (!object) return nullptr;
+    static auto* table = new std::unordered_map<const std::type_info*, CastRow>;
+    return castWith<T, 0>((*table)[&typeid(*object)], object);
+}
+
+}  // namespace game
