@@ -1,4 +1,5 @@
-// A full frame of 10,000 sprites with running actions, the action runner's step, and touch dispatch.
+// A full frame of 10,000 to 80,000 sprites with running actions, the action runner's step, and touch
+// dispatch.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -44,14 +45,16 @@ Action* moveAndTurn(int i) {
         Sequence::create({MoveBy::create(1 + (i % 7) * 0.1f, Vec2(10, 5)), RotateBy::create(0.5f, 90)}));
 }
 
-// 10,000 textured sprites, each running RepeatForever(Sequence(MoveBy, RotateBy)); one whole frame:
-// scene switch check, scheduler tick (the runner steps every action), visit, flush and drain.
-void BM_Frame10kNodesWithActions(benchmark::State& state) {
+// N textured sprites, each running RepeatForever(Sequence(MoveBy, RotateBy)); one whole frame: scene
+// switch check, scheduler tick (the runner steps every action), visit, flush and drain. Arguments: the
+// sprite count (10k to 80k, to show the growth) and the recording level (0 Off, 1 Full).
+void BM_FrameSpritesWithActions(benchmark::State& state) {
     Scene* scene = startScene();
-    bool full = state.range(0) == 1;
+    const int n = static_cast<int>(state.range(0));
+    bool full = state.range(1) == 1;
     Director::shared().renderer().setLevel(full ? Renderer::Level::Full : Renderer::Level::Off);
     RefPtr<Texture> texture = Texture::create("bench/unit.png", Size(32, 32));
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < n; ++i) {
         Sprite* s = Sprite::create();
         s->setTexture(texture.get());
         s->setPosition(Vec2(static_cast<float>(i % 100) * 10, static_cast<float>(i / 100) * 7));
@@ -62,9 +65,14 @@ void BM_Frame10kNodesWithActions(benchmark::State& state) {
     Director::shared().runFrame(kDt);
     for (auto _ : state) Director::shared().runFrame(kDt);
     state.SetLabel(full ? "recording Full" : "recording Off");
+    state.counters["sprites"] = n;
+    state.counters["per_sprite"] = benchmark::Counter(
+        n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     finish();
 }
-BENCHMARK(BM_Frame10kNodesWithActions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSpritesWithActions)
+    ->ArgsProduct({{10000, 20000, 40000, 80000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // The runner's tick alone, per running action.
 void BM_ActionStep(benchmark::State& state) {

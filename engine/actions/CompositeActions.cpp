@@ -100,7 +100,7 @@ void Sequence::step(float dt) {
     while (current_ < actions_.size()) {
         if (!target()) return;  // stopped from inside a child
         if (!currentStarted_) startCurrent();
-        RefPtr<FiniteAction> a = actions_[current_];
+        FiniteAction* a = actions_[current_].get();
         double end = ends_[current_];
         bool ends = now >= end;
         double slice = (ends ? end : now) - fed_;
@@ -183,7 +183,7 @@ void Spawn::step(float dt) {
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (!target()) return;
         if (finished_[i]) continue;
-        RefPtr<FiniteAction> a = actions_[i];
+        FiniteAction* a = actions_[i].get();
         double end = a->duration();
         bool ends = now >= end;
         double slice = (ends ? end : now) - fed_[i];
@@ -272,7 +272,6 @@ void Repeat::step(float dt) {
     double now = elapsed() + dt;
     setElapsed(now);
     double d = inner_->duration();
-    RefPtr<FiniteAction> keep = inner_;
     while (done_ < times_) {
         if (!target()) return;
         double end = d * (done_ + 1);
@@ -334,7 +333,6 @@ void RepeatForever::start(Node* target) {
 }
 
 void RepeatForever::step(float dt) {
-    RefPtr<FiniteAction> keep = inner_;
     double d = inner_->duration();
     double local = fed_ + dt;
     if (local < d) {

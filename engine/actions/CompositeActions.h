@@ -5,6 +5,10 @@
 // time slice through the child's own step(), so game actions that override step() behave the same
 // inside a composite. An update(t) (from an easing parent) moves the children to that normalised time
 // through their update().
+//
+// A composite holds its children from init to destruction, and whoever steps it holds it through the
+// step (the runner holds every action it steps, a parent its children), so a step hands its children
+// their slices without taking references of its own, even when a child's step runs game code.
 
 #include <initializer_list>
 #include <vector>

@@ -55,9 +55,10 @@ void ClippingNode::visit(Renderer& renderer, const Affine& parentTransform, uint
     DrawCommand begin;
     if (renderer.recording()) {
         begin = renderer.commandFor(DrawKind::ClipBegin, *this, world);
-        begin.stencilId = stencil_->objectId();
-        begin.alphaThreshold = alphaThreshold_;
-        begin.inverted = inverted_;
+        DrawExtra& x = renderer.extraOf(begin);
+        x.stencilId = stencil_->objectId();
+        x.alphaThreshold = alphaThreshold_;
+        x.inverted = inverted_;
         bool any = false;
         Rect area;
         unionBounds(stencil_.get(), world, any, area);

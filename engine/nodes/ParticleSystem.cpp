@@ -139,10 +139,10 @@ void ParticleSystem::update(float dt) {
 void ParticleSystem::draw(Renderer& renderer, const Affine& world, uint32_t) {
     if (!renderer.recording()) return;
     DrawCommand c = renderer.commandFor(DrawKind::Particles, *this, world);
-    c.emissionActive = active_;
-    c.texture = texture_ ? texture_->path() : std::string();
+    renderer.extraOf(c).emissionActive = active_;
+    c.texture = texture_ ? drawnames::internFor(texture_.get(), texture_->path()) : 0;
     c.blend = blend_;
-    renderer.add(std::move(c));
+    renderer.add(c);
 }
 
 }  // namespace engine

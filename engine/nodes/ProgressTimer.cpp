@@ -58,15 +58,16 @@ void ProgressTimer::visit(Renderer& renderer, const Affine& parentTransform, uin
 void ProgressTimer::draw(Renderer& renderer, const Affine& world, uint32_t) {
     if (!sprite_ || !sprite_->texture() || !renderer.recording()) return;
     DrawCommand c = renderer.commandFor(DrawKind::Progress, *this, world);
-    c.texture = sprite_->texture()->path();
-    if (SpriteFrame* f = sprite_->spriteFrame()) c.frame = f->name();
+    c.texture = drawnames::internFor(sprite_->texture(), sprite_->texture()->path());
+    if (SpriteFrame* f = sprite_->spriteFrame()) c.frame = drawnames::internFor(f, f->name());
     c.centerRect = sprite_->centerRectNormalized();
     c.blend = sprite_->blendFunc();
     ShaderProgram* program = shaderProgram() ? shaderProgram() : sprite_->shaderProgram();
-    c.shader = program ? program->name() : ShaderLibrary::kStandardName;
-    c.progressType = static_cast<int>(type_);
-    c.percentage = percentage_;
-    renderer.add(std::move(c));
+    c.shader = program ? drawnames::internFor(program, program->name()) : drawnames::intern(ShaderLibrary::kStandardName);
+    DrawExtra& extra = renderer.extraOf(c);
+    extra.progressType = static_cast<int>(type_);
+    extra.percentage = percentage_;
+    renderer.add(c);
 }
 
 }  // namespace engine

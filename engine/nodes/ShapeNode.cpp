@@ -27,13 +27,14 @@ void ShapeNode::draw(Renderer& renderer, const Affine& world, uint32_t) {
     DrawCommand base = renderer.commandFor(DrawKind::Line, *this, world);
     for (const Line& l : lines_) {
         DrawCommand c = base;
-        c.from = world.apply(l.from);
-        c.to = world.apply(l.to);
-        c.lineColor = l.color;
-        c.lineWidth = l.width;
-        c.worldBounds = Rect(std::min(c.from.x, c.to.x), std::min(c.from.y, c.to.y), std::fabs(c.to.x - c.from.x),
-                             std::fabs(c.to.y - c.from.y));
-        renderer.add(std::move(c));
+        DrawExtra& x = renderer.extraOf(c);
+        x.from = world.apply(l.from);
+        x.to = world.apply(l.to);
+        x.lineColor = l.color;
+        x.lineWidth = l.width;
+        c.worldBounds = Rect(std::min(x.from.x, x.to.x), std::min(x.from.y, x.to.y), std::fabs(x.to.x - x.from.x),
+                             std::fabs(x.to.y - x.from.y));
+        renderer.add(c);
     }
 }
 

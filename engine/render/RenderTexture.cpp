@@ -41,9 +41,11 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) { open(Co
 void RenderTexture::open(std::optional<Color4F> clear) {
     Renderer& renderer = Director::shared().renderer();
     DrawCommand c;
-    if (renderer.recording()) c = renderer.commandFor(DrawKind::TargetBegin, *this, nodeToWorldTransform());
+    if (renderer.recording()) {
+        c = renderer.commandFor(DrawKind::TargetBegin, *this, nodeToWorldTransform());
+        renderer.extraOf(c).clearColor = clear;
+    }
     c.globalZ = globalZOrder();
-    c.clearColor = clear;
     renderer.pushTarget(objectId(), std::move(c));
 }
 

@@ -294,12 +294,13 @@ void SkeletonNode::draw(Renderer& renderer, const Affine& world, uint32_t) {
     DrawCommand c = renderer.commandFor(DrawKind::Skeleton, *this, world);
     size_t used = tracks_.size();
     while (used > 0 && !tracks_[used - 1].current) --used;
-    c.animations.reserve(used);
+    DrawExtra& x = renderer.extraOf(c);
+    x.animations.reserve(used);
     for (size_t i = 0; i < used; ++i)
-        c.animations.push_back(tracks_[i].current ? tracks_[i].current->animationName() : std::string());
-    c.skin = skin_;
-    if (data_ && data_->atlas()) c.texture = data_->atlas()->firstPage().texturePath;
-    renderer.add(std::move(c));
+        x.animations.push_back(tracks_[i].current ? tracks_[i].current->animationName() : std::string());
+    x.skin = skin_;
+    if (data_ && data_->atlas()) c.texture = drawnames::intern(data_->atlas()->firstPage().texturePath);
+    renderer.add(c);
 }
 
 }  // namespace engine::skel

@@ -90,12 +90,11 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::draw(Renderer& renderer, const Affine& world, uint32_t) {
     if (!texture_ || !renderer.recording()) return;
     DrawCommand c = renderer.commandFor(DrawKind::Quad, *this, world);
-    c.texture = texture_->path();
-    if (frame_) c.frame = frame_->name();
+    c.texture = drawnames::internFor(texture_.get(), texture_->path());
+    if (frame_) c.frame = drawnames::internFor(frame_.get(), frame_->name());
     c.centerRect = centerRect_;
     c.blend = blend_;
-    c.shader = shaderProgram() ? shaderProgram()->name() : ShaderLibrary::kStandardName;
-    renderer.add(std::move(c));
+    renderer.add(c);
 }
 
 }  // namespace engine

@@ -52,25 +52,28 @@ bool isVisibleContent(const DrawCommand& c, int32_t id) {
 
 }  // namespace
 
-const std::vector<DrawCommand>& TestHost::draws() const { return Director::shared().renderer().commands(); }
+const std::vector<DrawCommand>& TestHost::commands() const { return Director::shared().renderer().commands(); }
 
-std::vector<DrawCommand> TestHost::drawsOf(const Node* node) const {
-    std::vector<DrawCommand> out;
+std::vector<DrawRecord> TestHost::draws() const { return Director::shared().renderer().records(); }
+
+std::vector<DrawRecord> TestHost::drawsOf(const Node* node) const {
+    std::vector<DrawRecord> out;
     if (!node) return out;
-    for (const DrawCommand& c : draws())
-        if (c.nodeId == node->objectId()) out.push_back(c);
+    const Renderer& renderer = Director::shared().renderer();
+    for (const DrawCommand& c : commands())
+        if (c.nodeId == node->objectId()) out.push_back(renderer.record(c));
     return out;
 }
 
 bool TestHost::isDrawn(const Node* node) const {
     if (!node) return false;
-    for (const DrawCommand& c : draws())
+    for (const DrawCommand& c : commands())
         if (isVisibleContent(c, node->objectId())) return true;
     return false;
 }
 
 ::testing::AssertionResult TestHost::drawOrderOf(const std::vector<const Node*>& nodes) const {
-    const auto& cmds = draws();
+    const auto& cmds = commands();
     size_t previous = 0;
     for (size_t k = 0; k < nodes.size(); ++k) {
         const Node* n = nodes[k];
@@ -94,15 +97,15 @@ bool TestHost::isDrawn(const Node* node) const {
 
 std::optional<Rect> TestHost::scissorOf(const Node* node) const {
     if (!node) return std::nullopt;
-    for (const DrawCommand& c : draws())
-        if (isVisibleContent(c, node->objectId())) return c.scissor;
+    for (const DrawCommand& c : commands())
+        if (isVisibleContent(c, node->objectId())) return c.scissored ? std::optional<Rect>(c.scissor) : std::nullopt;
     return std::nullopt;
 }
 
 std::vector<int32_t> TestHost::targetsOf(const Node* node) const {
     std::vector<int32_t> out;
     if (!node) return out;
-    for (const DrawCommand& c : draws()) {
+    for (const DrawCommand& c : commands()) {
         if (!isVisibleContent(c, node->objectId())) continue;
         if (std::find(out.begin(), out.end(), c.target) == out.end()) out.push_back(c.target);
     }

@@ -40,9 +40,12 @@ public:
     Scene* runningScene() const { return Director::shared().runningScene(); }
 
     // --- draw records of the last frame (recording Full) ---
-    const std::vector<DrawCommand>& draws() const;
+    // The renderer's commands as recorded (names by id).
+    const std::vector<DrawCommand>& commands() const;
+    // The same spelt out (texture, frame, shader and node names, each kind's fields), made on demand.
+    std::vector<DrawRecord> draws() const;
     // Every command the node recorded, markers and stencil draws included, in execution order.
-    std::vector<DrawCommand> drawsOf(const Node* node) const;
+    std::vector<DrawRecord> drawsOf(const Node* node) const;
     // True when the node put content on a target (stencil draws show nothing and do not count).
     bool isDrawn(const Node* node) const;
     // Succeeds when every node is drawn and each one's first content draw follows the previous one's.

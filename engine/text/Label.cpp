@@ -322,11 +322,12 @@ Label::Measured Label::measure(float fontSize) {
 void Label::draw(Renderer& renderer, const Affine& world, uint32_t) {
     if (!renderer.recording()) return;
     DrawCommand cmd = renderer.commandFor(DrawKind::Text, *this, world);
-    cmd.text = displayedText();
-    cmd.font = fontName();
-    cmd.fontSize = renderedSize_;
-    if (kind_ == FontKind::Bitmap) cmd.texture = bmFont_->firstPage();
-    renderer.add(std::move(cmd));
+    DrawExtra& extra = renderer.extraOf(cmd);
+    extra.text = displayedText();
+    extra.font = fontName();
+    extra.fontSize = renderedSize_;
+    if (kind_ == FontKind::Bitmap) cmd.texture = drawnames::intern(bmFont_->firstPage());
+    renderer.add(cmd);
 }
 
 }  // namespace engine

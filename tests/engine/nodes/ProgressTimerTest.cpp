@@ -81,7 +81,7 @@ TEST_F(ProgressTimerTest, DrawsOneProgressCommandInPlaceOfItsSprite) {
 
     const auto draws = host.drawsOf(timer);
     ASSERT_EQ(draws.size(), 1u);
-    const DrawCommand& c = draws[0];
+    const DrawRecord& c = draws[0];
     EXPECT_EQ(c.kind, DrawKind::Progress);
     EXPECT_EQ(c.nodeKind, "ProgressTimer");
     EXPECT_EQ(c.progressType, int(ProgressTimer::Type::Bar));

@@ -22,9 +22,9 @@ using namespace engine;
 namespace {
 
 // "Kind:node" per executed command; markers without a node show the target id instead.
-std::vector<std::string> outline(const std::vector<DrawCommand>& cmds) {
+std::vector<std::string> outline(const std::vector<DrawRecord>& cmds) {
     std::vector<std::string> out;
-    for (const DrawCommand& c : cmds) {
+    for (const DrawRecord& c : cmds) {
         std::string s = drawKindName(c.kind);
         if (!c.nodeName.empty()) s += ":" + c.nodeName;
         if (c.stencil) s += "(stencil)";

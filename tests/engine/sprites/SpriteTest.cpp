@@ -117,7 +117,7 @@ TEST_F(SpriteTest, DrawsRecordTheImageFrameSliceBlendAndShader) {
     host.run(scene);
     const auto plainDraws = host.drawsOf(plain);
     ASSERT_EQ(plainDraws.size(), 1u);
-    const DrawCommand& a = plainDraws[0];
+    const DrawRecord& a = plainDraws[0];
     EXPECT_EQ(a.kind, DrawKind::Quad);
     EXPECT_EQ(a.nodeKind, "Sprite");
     EXPECT_EQ(a.texture, full("hero.png"));
@@ -129,7 +129,7 @@ TEST_F(SpriteTest, DrawsRecordTheImageFrameSliceBlendAndShader) {
 
     const auto styledDraws = host.drawsOf(styled);
     ASSERT_EQ(styledDraws.size(), 1u);
-    const DrawCommand& b = styledDraws[0];
+    const DrawRecord& b = styledDraws[0];
     EXPECT_EQ(b.texture, full("sheet.png"));
     EXPECT_EQ(b.frame, "ui::bar.png");
     EXPECT_EQ(b.centerRect, Rect(0.25f, 0.25f, 0.5f, 0.5f));

@@ -170,7 +170,7 @@ TEST_F(LabelTest, DrawsOneTextCommandWithTheStringFontAndRenderedSize) {
     host.step();
 
     int texts = 0;
-    for (const DrawCommand& c : Director::shared().renderer().commands()) {
+    for (const DrawRecord& c : Director::shared().renderer().records()) {
         if (c.nodeId == sys->objectId()) {
             ++texts;
             EXPECT_EQ(c.kind, DrawKind::Text);

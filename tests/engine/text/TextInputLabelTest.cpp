@@ -45,7 +45,7 @@ TEST_F(TextInputLabelTest, ThePlaceholderShowsWhileTheTextIsEmpty) {
     EXPECT_EQ(field->contentSize(), Size(45, 12.5f)) << "measured on the placeholder";
     host.step();
     const auto textOf = [&] {
-        for (const DrawCommand& c : Director::shared().renderer().commands()) {
+        for (const DrawRecord& c : Director::shared().renderer().records()) {
             if (c.nodeId == field->objectId()) return c.text;
         }
         return std::string("<not drawn>");

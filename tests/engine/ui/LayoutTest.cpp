@@ -151,7 +151,7 @@ TEST_F(LayoutTest, AScissorLayoutPushesItsWorldRectInsideTheActiveOneAndPopsIt) 
     EXPECT_EQ(host.scissorOf(after), std::nullopt);
 
     std::vector<std::string> scissors;
-    for (const DrawCommand& cmd : host.draws()) {
+    for (const DrawRecord& cmd : host.draws()) {
         if (cmd.kind != DrawKind::Scissor) continue;
         const Rect& r = cmd.scissorRect;
         scissors.push_back(std::string(cmd.scissorEnabled ? "on " : "off ") + std::to_string(int(r.origin.x)) + "," +
@@ -176,7 +176,7 @@ TEST_F(LayoutTest, AStencilLayoutClipsItsSubtreeToItsRect) {
     l->addChild(child);
     scene->addChild(l);
     host.step();
-    const std::vector<DrawCommand> marks = host.drawsOf(l);
+    const std::vector<DrawRecord> marks = host.drawsOf(l);
     ASSERT_EQ(marks.size(), 2u);
     EXPECT_EQ(marks[0].kind, DrawKind::ClipBegin);
     EXPECT_EQ(marks[0].worldBounds, Rect(10, 20, 80, 40));

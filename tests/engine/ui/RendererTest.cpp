@@ -59,7 +59,7 @@ TEST_F(RendererTest, TheRenderersAreNodesThatCanBeNamedAndHoldChildren) {
     host.step();
     EXPECT_TRUE(host.isDrawn(badge));
     EXPECT_FALSE(host.isDrawn(glow)) << "the pressed image and its children hide until pressed";
-    const std::vector<DrawCommand> face = host.drawsOf(b->normalRenderer());
+    const std::vector<DrawRecord> face = host.drawsOf(b->normalRenderer());
     ASSERT_EQ(face.size(), 1u);
     EXPECT_EQ(face[0].nodeName, "face");
     EXPECT_EQ(face[0].kind, DrawKind::Quad);
@@ -113,7 +113,7 @@ TEST_F(RendererTest, ContentSizesFollowTheImageUnlessNineSliceHasAGivenSize) {
         ASSERT_TRUE(host.isDrawn(b->normalRenderer()));
         EXPECT_EQ(host.drawsOf(b->normalRenderer()).front().worldBounds, row.worldBounds);
         bool imageDrawn = false;
-        for (const DrawCommand& c : host.draws()) {
+        for (const DrawRecord& c : host.draws()) {
             if (c.kind == DrawKind::Quad && c.nodeId != b->normalRenderer()->objectId() &&
                 c.worldBounds == row.worldBounds)
                 imageDrawn = true;
@@ -137,7 +137,7 @@ TEST_F(RendererTest, NineSliceRecordsTheCapInsetsAsTheNormalisedCentre) {
     scene->addChild(b);
     host.step();
     ASSERT_TRUE(host.isDrawn(b->normalRenderer()));
-    const DrawCommand c = host.drawsOf(b->normalRenderer()).front();
+    const DrawRecord c = host.drawsOf(b->normalRenderer()).front();
     EXPECT_EQ(c.centerRect, Rect(0.25f, 0.2f, 0.5f, 0.6f));
     EXPECT_EQ(c.worldBounds.size, Size(120, 60)) << "stretched, not scaled";
     EXPECT_EQ(b->normalRenderer()->scaleX(), 1.0f);
@@ -160,7 +160,7 @@ TEST_F(RendererTest, ANameNotFoundLeavesTheRendererWithoutAnImage) {
         EXPECT_TRUE(logs.contains(source == TextureSource::File ? "cannot load image" : "sprite frame not found"));
         EXPECT_EQ(v->contentSize(), Size::Zero);
         host.step();
-        for (const DrawCommand& c : host.draws()) EXPECT_NE(c.kind, DrawKind::Quad) << "nothing drawn";
+        for (const DrawRecord& c : host.draws()) EXPECT_NE(c.kind, DrawKind::Quad) << "nothing drawn";
         scene->removeAllChildren();
     }
 }
@@ -181,7 +181,7 @@ TEST_F(RendererTest, TheTitleIsMadeOnFirstUseAndCentred) {
     EXPECT_EQ(b->titleLabel()->contentSize(), Size(20, 25)) << "system metrics at size 20";
     EXPECT_EQ(b->childCount(), 0u);
     host.step();
-    const std::vector<DrawCommand> title = host.drawsOf(b->titleLabel());
+    const std::vector<DrawRecord> title = host.drawsOf(b->titleLabel());
     ASSERT_EQ(title.size(), 1u);
     EXPECT_EQ(title[0].text, "Go");
     EXPECT_EQ(title[0].worldBounds, Rect(190, 87.5f, 20, 25));

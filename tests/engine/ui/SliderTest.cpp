@@ -86,7 +86,7 @@ TEST_F(SliderTest, ATouchBeginsOnTheBarOrTheBallAndTheImagesFollowThePercent) {
     s->setPercent(25);
     host.step();
     const auto boundsOf = [&](const char* texture) {
-        for (const DrawCommand& c : host.draws())
+        for (const DrawRecord& c : host.draws())
             if (c.texture == full(texture)) return c.worldBounds;
         return Rect::Zero;
     };

@@ -127,7 +127,7 @@ TEST_F(TextEntryTest, AnEditBoxKeepsItsSizeCutsItsTextAndShowsThePlaceholderWhil
     host.step();
     std::vector<std::string> texts;
     Rect background;
-    for (const DrawCommand& c : host.draws()) {
+    for (const DrawRecord& c : host.draws()) {
         if (c.kind == DrawKind::Text) texts.push_back(c.text);
         if (c.texture == full("panel.png")) background = c.worldBounds;
     }
@@ -139,14 +139,14 @@ TEST_F(TextEntryTest, AnEditBoxKeepsItsSizeCutsItsTextAndShowsThePlaceholderWhil
     EXPECT_EQ(box->text(), "Rosa");
     host.step();
     texts.clear();
-    for (const DrawCommand& c : host.draws())
+    for (const DrawRecord& c : host.draws())
         if (c.kind == DrawKind::Text) texts.push_back(c.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"Rosa"}));
 
     box->setEnabled(false);
     host.step();
     bool disabledShown = false;
-    for (const DrawCommand& c : host.draws()) disabledShown |= c.texture == full("button_disabled.png");
+    for (const DrawRecord& c : host.draws()) disabledShown |= c.texture == full("button_disabled.png");
     EXPECT_TRUE(disabledShown);
 
     EXPECT_FALSE(box->isKeyboardOpen());
