@@ -324,3 +324,45 @@ TEST_F(RenderRecordTest, ScissorChangedWhileVisitingTakesEffectAtItsPlaceInTheFr
 }
 
 }  // namespace
+
+namespace {
+
+// The two frames take turns and keep their storage: what a frame records is read back as that frame
+// recorded it, with nothing of an earlier frame left in its names or its kinds' fields.
+TEST_F(RenderRecordTest, EachFrameIsReadAsItWasRecorded) {
+    Sprite* a = sprite("a");
+    scene->addChild(a);
+    auto* shape = ShapeNode::create();
+    shape->setName("shape");
+    shape->drawLine(Vec2(0, 0), Vec2(10, 0), Color4F(1, 0, 0, 1));
+    scene->addChild(shape);
+    host.step();
+    ASSERT_EQ(outline(host.draws()), (std::vector<std::string>{"Quad:a", "Line:shape"}));
+    EXPECT_EQ(host.draws()[1].to, Vec2(10, 0));
+    EXPECT_EQ(host.draws()[0].lineWidth, 1) << "a quad has no line fields of its own";
+
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        a->setName("a" + std::to_string(frame));
+        shape->clear();
+        shape->setLineWidth(2.0f + frame);
+        shape->drawLine(Vec2(0, 0), Vec2(0, 5.0f * (frame + 1)), Color4F(0, 1, 0, 1));
+        host.step();
+        const std::vector<DrawRecord> d = host.draws();
+        ASSERT_EQ(outline(d), (std::vector<std::string>{"Quad:a" + std::to_string(frame), "Line:shape"}))
+            << "a renamed node records its new name";
+        EXPECT_EQ(d[1].to, Vec2(0, 5.0f * (frame + 1)));
+        EXPECT_EQ(d[1].lineWidth, 2.0f + frame);
+        EXPECT_EQ(d[0].texture.empty(), false);
+    }
+    a->removeFromParent();
+    shape->removeFromParent();
+    host.step();
+    EXPECT_TRUE(host.draws().empty());
+    Director::shared().renderer().setLevel(Renderer::Level::Off);
+    scene->addChild(sprite("off"));
+    host.step();
+    EXPECT_TRUE(host.draws().empty()) << "nothing is kept at level Off";
+}
+
+}  // namespace
