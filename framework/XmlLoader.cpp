@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/Convert.h"
+#include "core/Constants.h"
 #include "core/ImageManager.h"
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
@@ -19,6 +20,46 @@
 #include "framework/PropertyTarget.h"
 
 namespace game {
+
+// An attribute's characters in the document; its name pointer tells it from any other.
+struct xmlLoader::HeadAttribute {
+    const char* name = nullptr;
+    const char* value = nullptr;
+    explicit operator bool() const { return name != nullptr; }
+};
+
+// A cached document read once into what applying it needs: per element, the attributes the loader
+// reads itself, and every attribute with its value as a string, its name's hash and whether it may
+// hold a macro; the element children in order. Loads of the cached document walk this beside the
+// document, so they neither walk the attributes nor copy a value again.
+struct xmlLoader::CompiledDocument {
+    struct Attribute {
+        const char* name;
+        uint32_t length;
+        uint32_t hash;
+        bool macro;
+        std::string value;
+    };
+    struct Element {
+        HeadAttribute type, name, path, templ, macroses;
+        uint32_t firstAttribute = 0, attributeCount = 0;
+        uint32_t firstChild = 0, childCount = 0;
+    };
+    std::vector<Attribute> attributes;
+    std::vector<Element> elements;
+    // Element indices, each element's children side by side.
+    std::vector<uint32_t> children;
+
+    // Null for a document nested deeper than the loader goes.
+    static std::unique_ptr<CompiledDocument> compile(pugi::xml_node root) {
+        auto doc = std::make_unique<CompiledDocument>();
+        if (!doc->add(root, 0)) return nullptr;
+        return doc;
+    }
+
+private:
+    bool add(pugi::xml_node xml, int depth);
+};
 
 namespace {
 
@@ -105,11 +146,14 @@ std::string nodeLabel(const engine::Node* node) {
 
 // --- the document cache ---
 
-// A file's bytes and the document parsed over them, in place.
+// A file's bytes and the document parsed over them, in place; with its compiled form once a load has
+// read the cached document.
 struct ParsedFile {
     std::string text;
     pugi::xml_document doc;
     std::string message;
+    std::unique_ptr<xmlLoader::CompiledDocument> compiled;
+    bool compileTried = false;
 };
 using ParsedFilePtr = std::shared_ptr<ParsedFile>;
 
@@ -204,9 +248,14 @@ void runPrepareServices(pugi::xml_document& doc) {
     for (PrepareXmlService* service : prepareServices()) service->prepare(doc.document_element());
 }
 
-// The document a load reads: the cached one itself when there is nothing to prepare, else a copy of
-// it prepared for this load. Never null.
-xmlLoader::Document documentForLoad(const std::string& path, unsigned flags, std::string* error) {
+// The document a load reads: the cached one itself (with its compiled form) when there is nothing to
+// prepare, else a copy of it prepared for this load. Never null.
+struct LoadedDocument {
+    xmlLoader::Document doc;
+    const xmlLoader::CompiledDocument* compiled = nullptr;
+};
+
+LoadedDocument documentForLoad(const std::string& path, unsigned flags, std::string* error) {
     std::string message;
     bool shared = false;
     ParsedFilePtr file = readParsedFile(path, flags, message, shared, true);
@@ -215,17 +264,23 @@ xmlLoader::Document documentForLoad(const std::string& path, unsigned flags, std
     if (!file) {
         auto empty = std::make_shared<pugi::xml_document>();
         runPrepareServices(*empty);
-        return empty;
+        return {empty, nullptr};
     }
-    if (prepareServices().empty()) return xmlLoader::Document(file, &file->doc);
+    if (prepareServices().empty()) {
+        if (shared && !file->compileTried) {
+            file->compileTried = true;
+            file->compiled = xmlLoader::CompiledDocument::compile(file->doc.document_element());
+        }
+        return {xmlLoader::Document(file, &file->doc), shared ? file->compiled.get() : nullptr};
+    }
     if (!shared) {
         runPrepareServices(file->doc);
-        return xmlLoader::Document(file, &file->doc);
+        return {xmlLoader::Document(file, &file->doc), nullptr};
     }
     auto copy = std::make_shared<pugi::xml_document>();
     copy->reset(file->doc);
     runPrepareServices(*copy);
-    return copy;
+    return {copy, nullptr};
 }
 
 }  // namespace
@@ -242,49 +297,107 @@ bool nameIs(const char* name, const char (&literal)[N]) {
 
 }  // namespace
 
-// One pass over an element's attributes: the ones the loader reads itself (a repeated attribute
-// counts with its first occurrence, as a lookup by name would find it), and the list of all of them
-// for the setter, so the document is walked once per element.
+namespace {
+
+// The attributes the loader reads itself (a repeated attribute counts with its first occurrence, as
+// a lookup by name would find it).
+struct Heads {
+    xmlLoader::HeadAttribute* type;
+    xmlLoader::HeadAttribute* name;
+    xmlLoader::HeadAttribute* path;
+    xmlLoader::HeadAttribute* templ;
+    xmlLoader::HeadAttribute* macroses;
+
+    void note(const xmlLoader::HeadAttribute& at) const {
+        const char* n = at.name;
+        switch (n[0]) {
+            case 't':
+                if (!*type && nameIs(n, "type")) *type = at;
+                else if (!*templ && nameIs(n, "template")) *templ = at;
+                break;
+            case 'n':
+                if (!*name && nameIs(n, "name")) *name = at;
+                break;
+            case 'p':
+                if (!*path && nameIs(n, "path")) *path = at;
+                break;
+            case 'm':
+                if (!*macroses && nameIs(n, "macroses")) *macroses = at;
+                break;
+            default: break;
+        }
+    }
+};
+
+}  // namespace
+
+bool xmlLoader::CompiledDocument::add(pugi::xml_node xml, int depth) {
+    if (depth > kMaxElementNesting) return false;
+    const auto index = static_cast<uint32_t>(elements.size());
+    elements.emplace_back();
+    {
+        Element& e = elements[index];
+        e.firstAttribute = static_cast<uint32_t>(attributes.size());
+        const Heads heads{&e.type, &e.name, &e.path, &e.templ, &e.macroses};
+        for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
+            const HeadAttribute at{a.name(), a.value()};
+            heads.note(at);
+            uint32_t length = 0;
+            const uint32_t hash = propertyNameHash(at.name, length);
+            std::string value = at.value;
+            const bool macro = value.find(kMacroDelimiter) != std::string::npos;
+            attributes.push_back(Attribute{at.name, length, hash, macro, std::move(value)});
+        }
+        e.attributeCount = static_cast<uint32_t>(attributes.size()) - e.firstAttribute;
+    }
+    std::vector<uint32_t> mine;
+    for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        mine.push_back(static_cast<uint32_t>(elements.size()));
+        if (!add(child, depth + 1)) return false;
+    }
+    Element& e = elements[index];
+    e.firstChild = static_cast<uint32_t>(children.size());
+    e.childCount = static_cast<uint32_t>(mine.size());
+    children.insert(children.end(), mine.begin(), mine.end());
+    return true;
+}
+
+// One element's heads and attributes: from its compiled form, else from one pass over the element
+// (listing the attributes for the setter, so the document is walked once per element).
 struct xmlLoader::ElementHeads {
-    // An attribute's characters in the document; its name pointer tells it from any other.
-    struct Attribute {
-        const char* name = nullptr;
-        const char* value = nullptr;
-        explicit operator bool() const { return name != nullptr; }
-    };
     static constexpr int kListed = 24;
 
-    Attribute type, name, path, templ, macroses;
-    Attribute listed[kListed];
+    HeadAttribute type, name, path, templ, macroses;
+    const CompiledDocument* doc = nullptr;
+    const CompiledDocument::Element* compiled = nullptr;
+    HeadAttribute listed[kListed];
     int count = 0;
     // More attributes than listed: the setter walks the element itself.
     bool overflow = false;
 
     explicit ElementHeads(pugi::xml_node xml) {
+        const Heads heads{&type, &name, &path, &templ, &macroses};
         for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
-            const Attribute at{a.name(), a.value()};
+            const HeadAttribute at{a.name(), a.value()};
             if (count < kListed) listed[count++] = at;
             else overflow = true;
-            const char* n = at.name;
-            switch (n[0]) {
-                case 't':
-                    if (!type && nameIs(n, "type")) type = at;
-                    else if (!templ && nameIs(n, "template")) templ = at;
-                    break;
-                case 'n':
-                    if (!name && nameIs(n, "name")) name = at;
-                    break;
-                case 'p':
-                    if (!path && nameIs(n, "path")) path = at;
-                    break;
-                case 'm':
-                    if (!macroses && nameIs(n, "macroses")) macroses = at;
-                    break;
-                default: break;
-            }
+            heads.note(at);
         }
     }
-    static const char* valueOf(const Attribute& a) { return a.value ? a.value : ""; }
+    ElementHeads(const CompiledDocument* d, uint32_t index)
+        : doc(d), compiled(&d->elements[index]) {
+        type = compiled->type;
+        name = compiled->name;
+        path = compiled->path;
+        templ = compiled->templ;
+        macroses = compiled->macroses;
+    }
+    static const char* valueOf(const HeadAttribute& a) { return a.value ? a.value : ""; }
+    // The element's k-th element child in its compiled form, or kNotCompiled.
+    uint32_t child(uint32_t k) const {
+        return compiled && k < compiled->childCount ? doc->children[compiled->firstChild + k] : kNotCompiled;
+    }
 };
 
 std::string xmlLoader::where() {
@@ -355,8 +468,8 @@ IntrusivePtr<engine::Node> xmlLoader::load_node(const std::string& path, const s
     if (error) error->clear();
     if (fileNestingExceeded(path) || budgetExhausted()) return nullptr;
     FileScope scope(path);
-    Document doc = documentForLoad(path, pugi::parse_default, error);
-    return buildNode(doc->document_element(), type, depth);
+    const LoadedDocument loaded = documentForLoad(path, pugi::parse_default, error);
+    return buildNode(loaded.doc->document_element(), type, depth, loaded.compiled, loaded.compiled ? 0 : kNotCompiled);
 }
 
 IntrusivePtr<engine::Node> xmlLoader::load_node(pugi::xml_node xml, const std::string& type, int depth) {
@@ -364,9 +477,11 @@ IntrusivePtr<engine::Node> xmlLoader::load_node(pugi::xml_node xml, const std::s
     return buildNode(xml, type, depth);
 }
 
-IntrusivePtr<engine::Node> xmlLoader::buildNode(pugi::xml_node xml, const std::string& type, int depth) {
+IntrusivePtr<engine::Node> xmlLoader::buildNode(pugi::xml_node xml, const std::string& type, int depth,
+                                                const CompiledDocument* doc, uint32_t index) {
     if (budgetExhausted()) return nullptr;
-    const ElementHeads heads(xml);
+    std::optional<ElementHeads> found;
+    const ElementHeads& heads = index != kNotCompiled ? found.emplace(doc, index) : found.emplace(xml);
     applyElementMacros(heads.macroses.value);
     const std::string typeName = type.empty() ? std::string(ElementHeads::valueOf(heads.type)) : type;
     const std::string templatePath = macros::parse(ElementHeads::valueOf(heads.templ));
@@ -397,8 +512,10 @@ void xmlLoader::load(engine::Node* node, const std::string& path, int depth) {
 void xmlLoader::applyFile(engine::Node* node, const std::string& path, int depth) {
     if (fileNestingExceeded(path) || budgetExhausted()) return;
     FileScope scope(path);
-    Document doc = documentForLoad(path, pugi::parse_default, nullptr);
-    apply(node, doc->document_element(), depth, kNothingApplied, nullptr);
+    const LoadedDocument loaded = documentForLoad(path, pugi::parse_default, nullptr);
+    std::optional<ElementHeads> heads;
+    if (loaded.compiled) heads.emplace(loaded.compiled, 0);
+    apply(node, loaded.doc->document_element(), depth, kNothingApplied, heads ? &*heads : nullptr);
 }
 
 void xmlLoader::load(engine::Node* node, pugi::xml_node xml, int depth) {
@@ -447,21 +564,38 @@ void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigne
         value.assign(raw);
         applyAttribute(target, name, value);
     };
-    if (!known->overflow) {
+    if (const CompiledDocument::Element* e = known->compiled) {
+        const CompiledDocument::Attribute* a = known->doc->attributes.data() + e->firstAttribute;
+        for (uint32_t i = 0; i < e->attributeCount; ++i, ++a) {
+            if (a->name == macrosesName || (a->name == templateName && (applied & kTemplateApplied))) continue;
+            applyAttribute(target, propertyId(a->name, a->length, a->hash), std::string_view(a->name, a->length),
+                           a->value, a->macro);
+        }
+    } else if (!known->overflow) {
         for (int i = 0; i < known->count; ++i) set(known->listed[i].name, known->listed[i].value);
     } else {
         for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) set(a.name(), a.value());
     }
 
     NodeExt* ext = target.ext();
+    const CompiledDocument* doc = known->doc;
+    uint32_t k = 0;
     for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
+        const uint32_t compiledChild = known->child(k++);
         const std::string_view tag = child.name();
         if (tag == "node") {
-            loadChild(node, child, depth);
+            loadChild(node, child, depth, doc, compiledChild);
         } else if (tag == "children") {
             if (child.attribute("validate")) continue;
-            for (pugi::xml_node c = child.child("node"); c; c = c.next_sibling("node")) loadChild(node, c, depth);
+            const CompiledDocument::Element* list = compiledChild != kNotCompiled ? &doc->elements[compiledChild] : nullptr;
+            uint32_t j = 0;
+            for (pugi::xml_node c = child.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element) continue;
+                const uint32_t at = list && j < list->childCount ? doc->children[list->firstChild + j] : kNotCompiled;
+                ++j;
+                if (std::strcmp(c.name(), "node") == 0) loadChild(node, c, depth, doc, at);
+            }
         } else if (tag == "items" || tag == "children_nonscissor") {
             // Only a scroll menu takes these; no other node kind does anything with them.
             if (auto* menu = target.scrollMenuItems()) {
@@ -499,13 +633,15 @@ IntrusivePtr<engine::Node> xmlLoader::load_child(engine::Node* parent, pugi::xml
     return loadChild(parent, xml, depth);
 }
 
-IntrusivePtr<engine::Node> xmlLoader::loadChild(engine::Node* parent, pugi::xml_node xml, int depth) {
+IntrusivePtr<engine::Node> xmlLoader::loadChild(engine::Node* parent, pugi::xml_node xml, int depth,
+                                                const CompiledDocument* doc, uint32_t index) {
     if (elementNesting() >= kMaxElementNesting) {
         log_once("xmlLoader: elements nested deeper than %d%s; the rest is skipped", kMaxElementNesting,
                  where().c_str());
         return nullptr;
     }
-    const ElementHeads heads(xml);
+    std::optional<ElementHeads> found;
+    const ElementHeads& heads = index != kNotCompiled ? found.emplace(doc, index) : found.emplace(xml);
     unsigned applied = kNothingApplied;
     IntrusivePtr<engine::Node> child = findOrBuild(parent, depth, heads, applied);
     if (!child) return nullptr;
@@ -551,7 +687,11 @@ IntrusivePtr<engine::Node> xmlLoader::findOrBuild(engine::Node* parent, int dept
                                                   const ElementHeads& heads, unsigned& applied) {
     if (budgetExhausted()) return nullptr;
     // Read before the element's own macros are set, so those do not reach these four values.
-    auto read = [](const ElementHeads::Attribute& a) { return a ? macros::parse(a.value) : std::string(); };
+    auto read = [](const HeadAttribute& a) {
+        std::string text = a ? a.value : "";
+        if (text.find(kMacroDelimiter) != std::string::npos) text = macros::parse(text);
+        return text;
+    };
     const std::string type = read(heads.type);
     const std::string name = read(heads.name);
     const std::string path = read(heads.path);
@@ -624,8 +764,8 @@ void xmlLoader::load_paramcollection(ParamCollection& collection, const pugi::xm
 }
 
 void xmlLoader::load_paramcollection(ParamCollection& collection, const std::string& path) {
-    Document doc = documentForLoad(path, pugi::parse_default, nullptr);
-    load_paramcollection(collection, doc->document_element());
+    const LoadedDocument loaded = documentForLoad(path, pugi::parse_default, nullptr);
+    load_paramcollection(collection, loaded.doc->document_element());
 }
 
 // --- value lists ---

@@ -9,6 +9,7 @@
 //
 // The parsed document is consumed: attributes are removed as they are applied.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <initializer_list>
@@ -226,24 +227,36 @@ public:
     // The elements applied so far by the load in progress, or by the last one once it ended.
     static int elementsOfLastLoad();
 
+    // The loader's own forms of a cached document; opaque outside XmlLoader.cpp.
+    struct HeadAttribute;
+    struct CompiledDocument;
+    static constexpr uint32_t kNotCompiled = UINT32_MAX;
+
 private:
     // What the caller of apply() has done with the element already: its "macroses" are set, its
     // "template" is applied (so the attribute is not handed to the setter).
     enum Applied : unsigned { kNothingApplied = 0, kMacrosApplied = 1, kTemplateApplied = 2 };
     struct ElementHeads;
-    static IntrusivePtr<engine::Node> buildNode(pugi::xml_node xml, const std::string& type, int depth);
+    static IntrusivePtr<engine::Node> buildNode(pugi::xml_node xml, const std::string& type, int depth,
+                                                const CompiledDocument* doc = nullptr, uint32_t index = kNotCompiled);
     // `known`: the element's heads when the caller found them already.
     static void apply(engine::Node* node, pugi::xml_node xml, int depth, unsigned applied, const ElementHeads* known);
     static void applyFile(engine::Node* node, const std::string& path, int depth);
-    static IntrusivePtr<engine::Node> loadChild(engine::Node* parent, pugi::xml_node xml, int depth);
+    static IntrusivePtr<engine::Node> loadChild(engine::Node* parent, pugi::xml_node xml, int depth,
+                                                const CompiledDocument* doc = nullptr, uint32_t index = kNotCompiled);
     static IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, int depth,
                                                   const ElementHeads& heads, unsigned& applied);
     static Document readDocument(const std::string& path, unsigned flags, std::string* error, bool useCache);
     // The text of a "macroses" attribute; nothing for null.
     static void applyElementMacros(const char* macroses);
     static void applyAttribute(PropertyTarget& target, const char* name, const std::string& value);
-    static void applyAttribute(PropertyTarget& target, int id, std::string_view name, const std::string& value);
-    static bool applyProperty(PropertyTarget& target, int id, const std::string& value);
+    static void applyAttribute(PropertyTarget& target, int id, std::string_view name, const std::string& value,
+                               bool mayHoldMacro = true);
+    static bool applyProperty(PropertyTarget& target, int id, const std::string& value, bool mayHoldMacro = true);
+    // The property table's hash of a name that ends at its NUL, with its length; the id of a name so
+    // hashed.
+    static uint32_t propertyNameHash(const char* name, uint32_t& length);
+    static int propertyId(const char* name, uint32_t length, uint32_t hash);
     static std::string where();
 };
 

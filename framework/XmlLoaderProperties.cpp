@@ -683,8 +683,21 @@ void xmlLoader::applyAttribute(PropertyTarget& target, const char* name, const s
     applyAttribute(target, id, std::string_view(name, length), value);
 }
 
-void xmlLoader::applyAttribute(PropertyTarget& target, int id, std::string_view name, const std::string& value) {
-    if (applyProperty(target, id, value)) return;
+uint32_t xmlLoader::propertyNameHash(const char* name, uint32_t& length) {
+    uint32_t h = PropertyBook::kSeed;
+    const char* p = name;
+    for (; *p; ++p) h = PropertyBook::step(h, *p);
+    length = static_cast<uint32_t>(p - name);
+    return h;
+}
+
+int xmlLoader::propertyId(const char* name, uint32_t length, uint32_t hash) {
+    return propertyBook().find(name, length, hash);
+}
+
+void xmlLoader::applyAttribute(PropertyTarget& target, int id, std::string_view name, const std::string& value,
+                               bool mayHoldMacro) {
+    if (applyProperty(target, id, value, mayHoldMacro)) return;
     NodeExt* ext = target.ext();
     if (ext && ext->setProperty(std::string(name), value)) return;
     if (id == P::Unknown) {
@@ -693,9 +706,9 @@ void xmlLoader::applyAttribute(PropertyTarget& target, int id, std::string_view 
     }
 }
 
-bool xmlLoader::applyProperty(PropertyTarget& target, int id, const std::string& value) {
+bool xmlLoader::applyProperty(PropertyTarget& target, int id, const std::string& value, bool mayHoldMacro) {
     std::string expanded;
-    const std::string& v = macros::parse(value, expanded);
+    const std::string& v = mayHoldMacro ? macros::parse(value, expanded) : value;
     if (NodeExt* ext = target.ext(); ext && ext->setProperty(id, v)) return true;
     if (id < P::FirstOwn || id > P::LastOwn) return false;
     return applyRow(target, id, v);

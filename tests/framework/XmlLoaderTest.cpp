@@ -343,6 +343,8 @@ TEST_F(XmlLoader, CachedAndUncachedLoadsGiveTheSameTree) {
     EXPECT_EQ(xmlLoader::cachedDocumentCount(), 4u) << "the screen, the row, the template and its base";
     const std::string again = load();
     EXPECT_NE(uncached.find("Sprite \"icon\""), std::string::npos) << uncached;
+    EXPECT_NE(uncached.find("\"listed2\""), std::string::npos) << uncached;
+    EXPECT_NE(uncached.find("Sprite \"inner\" pos=48.00x1.00"), std::string::npos) << uncached;
     EXPECT_EQ(first, uncached);
     EXPECT_EQ(again, uncached) << "the cached documents are read, never changed";
 
