@@ -62,6 +62,19 @@ float readFloat(std::string_view text, size_t* stop = nullptr) {
     if (stop) *stop = 0;
     if (!p) return 0;
     const char* digits = p != end && *p == '-' ? p + 1 : p;
+    // Whole numbers of up to seven digits (most values in node files) are exact as floats: read at once.
+    {
+        const char* q = digits;
+        uint32_t whole = 0;
+        while (q != end && q - digits < 7 && *q >= '0' && *q <= '9') whole = whole * 10 + static_cast<uint32_t>(*q++ - '0');
+        const bool ends = q == end || !((*q >= '0' && *q <= '9') || *q == '.' || *q == 'e' || *q == 'E' ||
+                                        *q == 'x' || *q == 'X' || *q == 'n' || *q == 'N' || *q == 'i' || *q == 'I');
+        if (q != digits && ends) {
+            if (stop) *stop = static_cast<size_t>(q - begin);
+            const float v = static_cast<float>(whole);
+            return digits != p ? -v : v;
+        }
+    }
     const bool unusual = digits != end && (*digits == 'i' || *digits == 'I' || *digits == 'n' || *digits == 'N' ||
                                            (*digits == '0' && digits + 1 != end && (digits[1] == 'x' || digits[1] == 'X')));
     if (!unusual) {
@@ -213,6 +226,8 @@ engine::Vec2 strToPoint(const std::string& text) {
     // Summing the pieces in a loop gives the same result without recursion on long inputs.
     constexpr std::string_view add = "add:";
     const std::string_view all = text;
+    // Plain numbers hold no 'a': read them at once.
+    if (all.find('a') == std::string_view::npos) return readAnchoredPoint(all);
     engine::Vec2 sum;
     size_t start = 0;
     for (;;) {

@@ -25,7 +25,15 @@ struct CastRow {
 template <class From>
 CastRow& castRowOf(const From* object) {
     static auto* table = new std::unordered_map<const std::type_info*, CastRow>;
-    return (*table)[&typeid(*object)];
+    // Elements in a row are mostly of one class: the last row answers first (rows never move).
+    static const std::type_info* lastType = nullptr;
+    static CastRow* lastRow = nullptr;
+    const std::type_info* type = &typeid(*object);
+    if (type != lastType) {
+        lastRow = &(*table)[type];
+        lastType = type;
+    }
+    return *lastRow;
 }
 
 // dynamic_cast<T*>(object), remembered in the row under the kind number I (unique per T for one row).
@@ -51,7 +59,14 @@ template <class T, class From>
 T* cachedCast(From* object) {
     if (!object) return nullptr;
     static auto* table = new std::unordered_map<const std::type_info*, CastRow>;
-    return castWith<T, 0>((*table)[&typeid(*object)], object);
+    static const std::type_info* lastType = nullptr;
+    static CastRow* lastRow = nullptr;
+    const std::type_info* type = &typeid(*object);
+    if (type != lastType) {
+        lastRow = &(*table)[type];
+        lastType = type;
+    }
+    return castWith<T, 0>(*lastRow, object);
 }
 
 }  // namespace game

@@ -25,6 +25,8 @@ namespace game {
 struct xmlLoader::HeadAttribute {
     const char* name = nullptr;
     const char* value = nullptr;
+    // False when the value is known to hold no macro.
+    bool macro = true;
     explicit operator bool() const { return name != nullptr; }
 };
 
@@ -347,6 +349,8 @@ bool xmlLoader::CompiledDocument::add(pugi::xml_node xml, int depth) {
             std::string value = at.value;
             const bool macro = value.find(kMacroDelimiter) != std::string::npos;
             attributes.push_back(Attribute{at.name, length, hash, macro, std::move(value)});
+            for (HeadAttribute* head : {&e.type, &e.name, &e.path, &e.templ, &e.macroses})
+                if (head->name == at.name) head->macro = macro;
         }
         e.attributeCount = static_cast<uint32_t>(attributes.size()) - e.firstAttribute;
     }
@@ -368,10 +372,16 @@ bool xmlLoader::CompiledDocument::add(pugi::xml_node xml, int depth) {
 struct xmlLoader::ElementHeads {
     static constexpr int kListed = 24;
 
+    struct Listed {
+        const char* name;
+        const char* value;
+    };
+
     HeadAttribute type, name, path, templ, macroses;
     const CompiledDocument* doc = nullptr;
     const CompiledDocument::Element* compiled = nullptr;
-    HeadAttribute listed[kListed];
+    // Filled up to `count` only.
+    Listed listed[kListed];
     int count = 0;
     // More attributes than listed: the setter walks the element itself.
     bool overflow = false;
@@ -380,7 +390,7 @@ struct xmlLoader::ElementHeads {
         const Heads heads{&type, &name, &path, &templ, &macroses};
         for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
             const HeadAttribute at{a.name(), a.value()};
-            if (count < kListed) listed[count++] = at;
+            if (count < kListed) listed[count++] = Listed{at.name, at.value};
             else overflow = true;
             heads.note(at);
         }
@@ -583,10 +593,13 @@ void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigne
     for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
         const uint32_t compiledChild = known->child(k++);
-        const std::string_view tag = child.name();
-        if (tag == "node") {
+        const char* const tagName = child.name();
+        if (nameIs(tagName, "node")) {
             loadChild(node, child, depth, doc, compiledChild);
-        } else if (tag == "children") {
+            continue;
+        }
+        const std::string_view tag = tagName;
+        if (tag == "children") {
             if (child.attribute("validate")) continue;
             const CompiledDocument::Element* list = compiledChild != kNotCompiled ? &doc->elements[compiledChild] : nullptr;
             uint32_t j = 0;
@@ -689,7 +702,7 @@ IntrusivePtr<engine::Node> xmlLoader::findOrBuild(engine::Node* parent, int dept
     // Read before the element's own macros are set, so those do not reach these four values.
     auto read = [](const HeadAttribute& a) {
         std::string text = a ? a.value : "";
-        if (text.find(kMacroDelimiter) != std::string::npos) text = macros::parse(text);
+        if (a.macro && text.find(kMacroDelimiter) != std::string::npos) text = macros::parse(text);
         return text;
     };
     const std::string type = read(heads.type);

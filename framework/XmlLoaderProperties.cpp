@@ -68,6 +68,12 @@ struct PropertyBook {
     uint32_t mask = 0;
 
     static uint32_t step(uint32_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 16777619u; }
+    // Names are a few characters long: compared inline.
+    static bool same(const char* a, const char* b, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
     static constexpr uint32_t kSeed = 2166136261u;
 
     void rebuild() {
@@ -88,7 +94,7 @@ struct PropertyBook {
         if (slots.empty()) return 0;
         for (uint32_t i = h & mask; slots[i].name; i = (i + 1) & mask) {
             const Slot& s = slots[i];
-            if (s.hash == h && s.length == length && std::memcmp(s.name, name, length) == 0) return s.id;
+            if (s.hash == h && s.length == length && same(s.name, name, length)) return s.id;
         }
         return 0;
     }
