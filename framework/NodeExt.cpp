@@ -67,9 +67,12 @@ void NodeExt::load(const std::string& directory, const std::string& file) {
 
 void NodeExt::load(const std::string& path) {
     if (path.empty()) return;
-    xmlLoader::Document doc = xmlLoader::loadDoc(path);
-    pugi::xml_node root = doc->document_element();
-    load(root);
+    // Through the loader's own file load, so the document comes from its cache.
+    {
+        xmlLoader::DirectoryBooking booking(this);
+        xmlLoader::load(as_node_pointer(), path, 0);
+    }
+    onLoaded();
 }
 
 void NodeExt::load(pugi::xml_node& xml) {

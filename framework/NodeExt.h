@@ -55,7 +55,8 @@ public:
 
     // directory + "/" (when missing) + file, then load(path).
     virtual void load(const std::string& directory, const std::string& file);
-    // Reads the node file and applies its root element; an empty path does nothing.
+    // Reads the node file (through the loader, from its document cache) and applies its root element at
+    // depth 0, then calls onLoaded(); an empty path does nothing.
     virtual void load(const std::string& path);
     // Applies the element to this node (depth 0), then calls onLoaded().
     virtual void load(pugi::xml_node& xml);
