@@ -18,7 +18,12 @@
 namespace game {
 
 bool strToBool(const std::string& text) {
-    return text == "1" || text == "true" || text == "True" || text == "yes" || text == "Yes";
+    switch (text.size()) {
+        case 1: return text[0] == '1';
+        case 3: return (text[0] == 'y' || text[0] == 'Y') && text[1] == 'e' && text[2] == 's';
+        case 4: return (text[0] == 't' || text[0] == 'T') && text[1] == 'r' && text[2] == 'u' && text[3] == 'e';
+        default: return false;
+    }
 }
 
 std::string boolToStr(bool value) { return value ? "yes" : "no"; }

@@ -40,6 +40,8 @@ struct xmlLoader::CompiledDocument {
         uint32_t length;
         uint32_t hash;
         bool macro;
+        // The property id, as booked when `bookings` was taken.
+        int id;
         std::string value;
     };
     struct Element {
@@ -51,11 +53,21 @@ struct xmlLoader::CompiledDocument {
     std::vector<Element> elements;
     // Element indices, each element's children side by side.
     std::vector<uint32_t> children;
+    uint64_t bookings = 0;
+
+    // Looks the ids up again when properties were booked since (the names stay where they are).
+    void refreshIds() {
+        const uint64_t now = propertyBookings();
+        if (now == bookings) return;
+        for (Attribute& a : attributes) a.id = propertyId(a.name, a.length, a.hash);
+        bookings = now;
+    }
 
     // Null for a document nested deeper than the loader goes.
     static std::unique_ptr<CompiledDocument> compile(pugi::xml_node root) {
         auto doc = std::make_unique<CompiledDocument>();
         if (!doc->add(root, 0)) return nullptr;
+        doc->bookings = propertyBookings();
         return doc;
     }
 
@@ -273,6 +285,7 @@ LoadedDocument documentForLoad(const std::string& path, unsigned flags, std::str
             file->compileTried = true;
             file->compiled = xmlLoader::CompiledDocument::compile(file->doc.document_element());
         }
+        if (shared && file->compiled) file->compiled->refreshIds();
         return {xmlLoader::Document(file, &file->doc), shared ? file->compiled.get() : nullptr};
     }
     if (!shared) {
@@ -348,7 +361,7 @@ bool xmlLoader::CompiledDocument::add(pugi::xml_node xml, int depth) {
             const uint32_t hash = propertyNameHash(at.name, length);
             std::string value = at.value;
             const bool macro = value.find(kMacroDelimiter) != std::string::npos;
-            attributes.push_back(Attribute{at.name, length, hash, macro, std::move(value)});
+            attributes.push_back(Attribute{at.name, length, hash, macro, propertyId(at.name, length, hash), std::move(value)});
             for (HeadAttribute* head : {&e.type, &e.name, &e.path, &e.templ, &e.macroses})
                 if (head->name == at.name) head->macro = macro;
         }
@@ -578,8 +591,7 @@ void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigne
         const CompiledDocument::Attribute* a = known->doc->attributes.data() + e->firstAttribute;
         for (uint32_t i = 0; i < e->attributeCount; ++i, ++a) {
             if (a->name == macrosesName || (a->name == templateName && (applied & kTemplateApplied))) continue;
-            applyAttribute(target, propertyId(a->name, a->length, a->hash), std::string_view(a->name, a->length),
-                           a->value, a->macro);
+            applyAttribute(target, a->id, std::string_view(a->name, a->length), a->value, a->macro);
         }
     } else if (!known->overflow) {
         for (int i = 0; i < known->count; ++i) set(known->listed[i].name, known->listed[i].value);

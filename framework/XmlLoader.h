@@ -257,6 +257,8 @@ private:
     // hashed.
     static uint32_t propertyNameHash(const char* name, uint32_t& length);
     static int propertyId(const char* name, uint32_t length, uint32_t hash);
+    // Counts the bookings made so far.
+    static uint64_t propertyBookings();
     static std::string where();
 };
 

@@ -66,6 +66,7 @@ struct PropertyBook {
     };
     std::vector<Slot> slots;
     uint32_t mask = 0;
+    uint64_t bookings = 0;
 
     static uint32_t step(uint32_t h, char c) { return (h ^ static_cast<unsigned char>(c)) * 16777619u; }
     // Names are a few characters long: compared inline.
@@ -131,6 +132,7 @@ struct PropertyBook {
         ids.emplace(std::string(name), id);
         names.emplace(id, std::string(name));
         rebuild();
+        ++bookings;
         return true;
     }
 };
@@ -700,6 +702,8 @@ uint32_t xmlLoader::propertyNameHash(const char* name, uint32_t& length) {
 int xmlLoader::propertyId(const char* name, uint32_t length, uint32_t hash) {
     return propertyBook().find(name, length, hash);
 }
+
+uint64_t xmlLoader::propertyBookings() { return propertyBook().bookings; }
 
 void xmlLoader::applyAttribute(PropertyTarget& target, int id, std::string_view name, const std::string& value,
                                bool mayHoldMacro) {

@@ -12,8 +12,9 @@
 // the document cache keeps the parsed files, /uncached purges the cache before every load. The node
 // counter is counted from the built tree. BM_Pugixml_ParseText/* parses the same bytes from memory
 // (for the real screen: the screen's file and the template's, once each). BM_NodeBuild_Only creates,
-// attaches and destroys as many nodes as the plain screen has, with nothing applied: the cost floor of
-// the node model itself. Run the pairs interleaved:
+// attaches and destroys as many nodes as the plain screen has, with nothing applied, and
+// BM_NodeBuild_Real the real screen's classes through the factory: the cost floor of the node model
+// itself. Run the pairs interleaved:
 //   taskset -c 3 build/release/bench/game_bench --benchmark_filter='NodeLoader|Pugixml|NodeBuild'
 //       --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
@@ -35,6 +36,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/View.h"
+#include "framework/Factory.h"
 #include "framework/Macros.h"
 #include "framework/XmlLoader.h"
 
@@ -215,5 +217,40 @@ void BM_NodeBuild_Only(benchmark::State& state) {
     state.counters["nodes"] = 1 + kGroups * (1 + kChildrenPerGroup);
 }
 BENCHMARK(BM_NodeBuild_Only)->Unit(benchmark::kMicrosecond);
+
+// The real screen's shape and classes (rows of a sprite, a label, a menu with its item, a group with
+// a leaf, and two slots of a sprite, a label and a group), made through the factory by type name,
+// attached and destroyed, with nothing applied.
+void BM_NodeBuild_Real(benchmark::State& state) {
+    fixture();
+    game::Factory* factory = game::Factory::shared();
+    auto make = [factory](const char* type, engine::Node* parent) {
+        game::IntrusivePtr<engine::Node> n = factory->build<engine::Node>(type);
+        if (n && parent) parent->addChild(n);
+        return n;
+    };
+    size_t nodes = 0;
+    for (auto _ : state) {
+        game::IntrusivePtr<engine::Node> root = make("nodeext", nullptr);
+        for (int r = 0; r < kRealRows; ++r) {
+            engine::Node* row = make("node", root).get();
+            make("sprite", row);
+            make("label", row);
+            make("menuitem", make("menu", row).get());
+            make("node", make("node", row).get());
+            for (int slot = 0; slot < 2; ++slot) {
+                engine::Node* s = make("nodeext", row).get();
+                make("sprite", s);
+                make("label", s);
+                make("node", s);
+            }
+        }
+        nodes = countNodes(root);
+        root = nullptr;
+        engine::AutoreleasePool::bottom().drain();
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_NodeBuild_Real)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
