@@ -393,6 +393,35 @@ TEST_F(XmlLoader, TheDocumentCacheFollowsTheFilesAndThePreparesRunPerLoad) {
     EXPECT_STREQ(xmlLoader::loadDoc("screen.xml")->document_element().attribute("name").value(), "changed_behind");
 }
 
+// Takes the id 950 once it is booked.
+class LateTaker : public NodeExt_ {
+public:
+    TDG_CREATE_FUNC(LateTaker)
+    std::string seen;
+    bool setProperty(int id, const std::string& value) override {
+        if (id != 950) return false;
+        seen = value;
+        return true;
+    }
+};
+
+TEST_F(XmlLoader, APropertyBookedAfterItsFileWasCachedReachesItsClass) {
+    engine::testkit::TempDir dir;
+    engine::FileSystem::shared().setSearchPaths({dir.path()});
+    Factory::shared()->book<LateTaker>("late_taker");
+    dir.write("late.xml", R"(<node type="late_taker" late_step="7"/>)");
+    engine::testkit::LogCapture log;
+    IntrusivePtr<LateTaker> before = xmlLoader::load_node<LateTaker>("late.xml");
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->seen, "");
+    EXPECT_EQ(log.count("unknown property 'late_step'"), 1);
+    ASSERT_TRUE(xmlLoader::bookProperty("late_step", 950));
+    IntrusivePtr<LateTaker> after = xmlLoader::load_node<LateTaker>("late.xml");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(xmlLoader::cachedDocumentCount(), 1u) << "read from the cache";
+    EXPECT_EQ(after->seen, "7");
+}
+
 TEST_F(XmlLoader, ATemplateFanOutStopsAtTheElementBudget) {
     // Each file uses the next one three times: 3^30 elements if nothing stopped it.
     engine::testkit::TempDir dir;
