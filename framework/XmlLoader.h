@@ -7,7 +7,18 @@
 // templates, and values may use macros. Engine thread only; loading is re-entrant (a property or a
 // hook may load other files).
 //
-// The parsed document is consumed: attributes are removed as they are applied.
+// The loader reads documents without changing them: a document given to load() or load_node() can be
+// applied again and gives the same result. Node files are parsed once: the document cache keeps each
+// file's document as it was read, before the prepare services, by the file's full path; every template
+// use and every later load of the file works from it (see "the document cache" below). The elements
+// handed to the NodeExt hooks may belong to a cached document shared by every load of the file: hooks
+// read them and never change them.
+//
+// Bounds. One load (a call from outside the loader, with everything it loads in turn) builds at most
+// kMaxElementsPerLoad elements; the largest real screens have a few thousand, so only a fan-out of
+// templates (a file that uses the next one several times per level) reaches it: it is logged once,
+// and the rest of that load is skipped. Files nest at most kMaxFileNesting deep and elements at most
+// kMaxElementNesting deep within one load.
 
 #include <cstdint>
 #include <deque>
