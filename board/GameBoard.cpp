@@ -4,6 +4,7 @@
 
 #include "core/Convert.h"
 #include "player/ABTestHook.h"
+#include "player/ModelHooks.h"
 
 namespace game {
 
@@ -38,6 +39,11 @@ LevelDescriptor swapped(const LevelDescriptor& level) {
     }
     return level;
 }
+
+// The level table reads each level's file while it loads.
+[[maybe_unused]] const bool kRegistered = (ModelHooks::shared().levelFile = [](const LevelDescriptor& level) {
+    return GameBoard::levelToFile(level, true);
+}, true);
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "core/Config.h"
+#include "core/CoreHooks.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/files/FileSystem.h"
-#include "framework/Macros.h"
 
 namespace game {
 
@@ -96,7 +96,7 @@ void AudioEngine::setMusicVolume(float volume) {
 }
 
 void AudioEngine::playMusic(const std::string& name, bool loop) {
-    const std::string path = Macros::parse(name);
+    const std::string path = expandMacros(name);
     // Only a track that still plays counts as "already requested": after stopMusic or a natural end
     // the same name must start it again.
     if (path == currentMusic && musicId != kInvalidId) return;
@@ -122,7 +122,7 @@ void AudioEngine::stopMusic() {
 }
 
 int AudioEngine::playEffect(const std::string& name, bool loop, float) {
-    const std::string path = engine::FileSystem::shared().fullPath(Macros::parse(name));
+    const std::string path = engine::FileSystem::shared().fullPath(expandMacros(name));
     if (!loop && !isCanPlay(path)) return kInvalidId;
 
     const float volume = getIndividualVolume(path) * (soundSwitch ? effectsVolume() : 0.0f);

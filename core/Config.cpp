@@ -1,7 +1,7 @@
 #include "core/Config.h"
 
+#include "core/CoreHooks.h"
 #include "engine/files/FileSystem.h"
-#include "framework/XmlLoader.h"
 
 namespace game {
 
@@ -23,10 +23,10 @@ void Config::onCreate() {
 
 void Config::load(const std::string& path) {
     if (!engine::FileSystem::shared().exists(path)) return;
-    // loadDoc logs a file that does not parse. Nothing of such a file is used: half a table would
+    // The reader logs a file that does not parse. Nothing of such a file is used: half a table would
     // mix its first settings with the defaults of the rest.
     std::string error;
-    xmlLoader::Document doc = xmlLoader::loadDoc(path, pugi::parse_default, &error);
+    const CoreHooks::Document doc = loadXmlDocument(path, &error);
     if (!error.empty()) return;
     pugi::xml_node table = doc->document_element();
     copySettings(params, table);

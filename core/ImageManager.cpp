@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/CoreHooks.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
-#include "framework/Macros.h"
 
 namespace game {
 
@@ -27,8 +27,8 @@ void addUnique(std::vector<engine::RefPtr<engine::Texture>>& list, engine::Textu
 }  // namespace
 
 void ImageManager::load_plist(const std::string& plistText, const std::string& prefixText) {
-    const std::string plist = Macros::parse(plistText);
-    const std::string prefix = Macros::parse(prefixText);
+    const std::string plist = expandMacros(plistText);
+    const std::string prefix = expandMacros(prefixText);
     // A sheet whose texture has gone since counts as not loaded.
     if (auto it = textures_.find(plist); it != textures_.end() && it->second) return;
 

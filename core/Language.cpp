@@ -4,12 +4,12 @@
 
 #include <pugixml.hpp>
 
+#include "core/CoreHooks.h"
+#include "core/TextLocaliser.h"
 #include "core/UserDataBase.h"
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/files/FileSystem.h"
-#include "framework/PropertyHooks.h"
-#include "framework/XmlLoader.h"
 
 namespace game {
 
@@ -59,7 +59,7 @@ Language::~Language() {
 bool Language::isLive() { return liveShared != nullptr; }
 
 void Language::load() {
-    xmlLoader::Document doc = xmlLoader::loadDoc(kLangFile);
+    const CoreHooks::Document doc = loadXmlDocument(kLangFile);
     pugi::xml_node languages = doc->first_child().child("languages");
     if (!languages) engine::log("Language: %s lists no languages; every key reads as itself", kLangFile);
 

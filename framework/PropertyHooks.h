@@ -7,10 +7,14 @@
 // The members carry the names and meanings the classes give them; only what the table calls is here.
 // The engine side of each class (its label, menu item or UI widget base) is reached through the
 // engine classes themselves.
+//
+// Texts of the properties "text" and "place_holder" are localisation keys, turned into display text
+// through localisePropertyText (core/TextLocaliser.h).
 
 #include <functional>
 #include <string>
 
+#include "core/TextLocaliser.h"
 #include "engine/base/Object.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
@@ -105,13 +109,5 @@ public:
     virtual ~BlurProperties() = default;
     virtual void setIsUseBlur(bool on) = 0;
 };
-
-// Texts of the properties "text" and "place_holder" are localisation keys. The localisation
-// (`Language::string`) installs itself here when it is created; until then a key reads as itself,
-// which is also what the localisation answers for a key it does not hold. Installing hands back the
-// localiser it replaces, so a test can put it back.
-using PropertyLocaliser = std::function<std::string(const std::string& key)>;
-PropertyLocaliser setPropertyLocaliser(PropertyLocaliser localiser);
-std::string localisePropertyText(const std::string& key);
 
 }  // namespace game

@@ -176,11 +176,6 @@ PropertyBook& propertyBook() {
     return *book;
 }
 
-PropertyLocaliser& localiser() {
-    static auto* l = new PropertyLocaliser;
-    return *l;
-}
-
 // The label that effects apply to: a label itself, or the one a text widget draws with.
 engine::Label* effectLabel(PropertyTarget& tg) {
     if (auto* label = tg.label()) return label;
@@ -661,13 +656,6 @@ bool applyRow(PropertyTarget& tg, int id, const std::string& v) {
 }
 
 }  // namespace
-
-PropertyLocaliser setPropertyLocaliser(PropertyLocaliser l) { return std::exchange(localiser(), std::move(l)); }
-
-std::string localisePropertyText(const std::string& key) {
-    const PropertyLocaliser& l = localiser();
-    return l ? l(key) : key;
-}
 
 bool xmlLoader::bookProperty(std::string_view name, int id) { return propertyBook().book(name, id); }
 

@@ -8,7 +8,6 @@
 
 #include "framework/XmlLoader.h"
 #include "player/UserData.h"
-#include "units/HeroExp.h"
 
 namespace game {
 
@@ -18,8 +17,6 @@ constexpr char kGoalsFile[] = "ini/achievements.xml";
 
 void Achievements::onCreate() {
     load();
-    HeroExp::shared()->setAchievementCounter(
-        [](const std::string& event, int amount) { Achievements::shared()->process(event, amount); });
 }
 
 void Achievements::load() {

@@ -3,13 +3,13 @@
 #include <cctype>
 #include <cstring>
 
-#include "board/GameBoard.h"
 #include "core/Config.h"
 #include "core/Constants.h"
 #include "core/LogOnce.h"
 #include "core/UserDataKeys.h"
 #include "framework/XmlLoader.h"
 #include "player/ABTestHook.h"
+#include "player/ModelHooks.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 
@@ -146,7 +146,9 @@ void LevelParams::readLevel(const pugi::xml_node& element, int survivalFrom) {
 }
 
 void LevelParams::parceLevel(const LevelDescriptor& level) {
-    const xmlLoader::Document doc = xmlLoader::loadDoc(kDirectoryToMaps + GameBoard::levelToFile(level, true));
+    const ModelHooks& hooks = ModelHooks::shared();
+    if (!hooks.levelFile) return;
+    const xmlLoader::Document doc = xmlLoader::loadDoc(kDirectoryToMaps + hooks.levelFile(level));
     const pugi::xml_node root = doc->document_element();
     const bool hard = level.getMode() == GameMode::hard;
     pugi::xml_node params = root.child(hard ? "hard" : "normal");

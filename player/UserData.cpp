@@ -13,10 +13,10 @@
 #include "core/UserDataKeys.h"
 #include "engine/base/Log.h"
 #include "framework/XmlLoader.h"
+#include "player/ModelHooks.h"
 #include "player/ScoreCounter.h"
 #include "player/UserModelHost.h"
 #include "services/PlayServises.h"
-#include "units/HeroExp.h"
 
 namespace game {
 
@@ -330,7 +330,7 @@ void UserData::applyCloudUser(const pugi::xml_node& user) {
         return;
     }
     if (initialised) {
-        HeroExp::shared()->initFromUserData();
+        if (ModelHooks::shared().reloadHeroes) ModelHooks::shared().reloadHeroes();
         return;
     }
     // No model yet: the controller reads the file when it makes one.

@@ -9,6 +9,8 @@
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
 #include "framework/XmlLoader.h"
+#include "player/Achievements.h"
+#include "player/ModelHooks.h"
 #include "player/UserData.h"
 
 namespace game {
@@ -43,9 +45,14 @@ std::string skillKey(const std::string& name, size_t skill) {
     return userkeys::kHeroPoints + name + std::to_string(skill);
 }
 
+// A cloud copy that replaced the player's data reloads the heroes.
+[[maybe_unused]] const bool kRegistered =
+    (ModelHooks::shared().reloadHeroes = [] { HeroExp::shared()->initFromUserData(); }, true);
+
 }  // namespace
 
 void HeroExp::onCreate() {
+    achievementCounter = [](const std::string& event, int amount) { Achievements::shared()->process(event, amount); };
     readTable();
     initFromUserData();
 }

@@ -18,7 +18,7 @@ namespace game {
 
 class HeroExp : public Singlton<HeroExp> {
 public:
-    // Counts one occurrence of an achievement event; installed by the achievement tracker.
+    // Counts one occurrence of an achievement event: Achievements::process unless replaced.
     using AchievementCounter = std::function<void(const std::string& event, int amount)>;
 
     // Reads the level lists and the resurrection cost, then initFromUserData.
