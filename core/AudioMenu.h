@@ -5,7 +5,6 @@
 // images and decides which of each pair is visible.
 
 #include "core/IntrusivePtr.h"
-#include "engine/base/RefPtr.h"
 #include "engine/menu/ImageMenuItem.h"
 #include "engine/menu/Menu.h"
 
@@ -32,7 +31,7 @@ public:
     const char* kindName() const override { return "AudioMenu"; }
 
 private:
-    engine::RefPtr<engine::ImageMenuItem> soundOn_, soundOff_, musicOn_, musicOff_;
+    IntrusivePtr<engine::ImageMenuItem> soundOn_, soundOff_, musicOn_, musicOff_;
 };
 
 }  // namespace game

@@ -14,10 +14,10 @@ namespace {
 // Reads one sheet on its own, so its frames can be renamed before they reach the global cache.
 class SheetFrames : public engine::SpriteFrameCache {
 public:
-    const std::map<std::string, engine::RefPtr<engine::SpriteFrame>>& getFramesList() const { return frames(); }
+    const auto& getFramesList() const { return frames(); }
 };
 
-void addUnique(std::vector<engine::RefPtr<engine::Texture>>& list, engine::Texture* texture) {
+void addUnique(std::vector<IntrusivePtr<engine::Texture>>& list, engine::Texture* texture) {
     if (!texture) return;
     for (const auto& t : list)
         if (t.get() == texture) return;
@@ -74,7 +74,7 @@ void ImageManager::unload_plist(const std::string& prefix) {
     const std::string head = prefix + kSeparator;
     engine::SpriteFrameCache& global = engine::SpriteFrameCache::global();
     // Held until the end: erasing the last frame of a sheet may free its texture otherwise.
-    std::vector<engine::RefPtr<engine::Texture>> released;
+    std::vector<IntrusivePtr<engine::Texture>> released;
     for (auto it = frames_.lower_bound(head); it != frames_.end() && it->first.compare(0, head.size(), head) == 0;) {
         addUnique(released, it->second->texture());
         // Of a name two sheets share, the global cache holds the later sheet's frame.

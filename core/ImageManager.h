@@ -15,7 +15,6 @@
 
 #include "core/IntrusivePtr.h"
 #include "core/Singlton.h"
-#include "engine/base/RefPtr.h"
 #include "engine/sprites/Sprite.h"
 #include "engine/sprites/SpriteFrame.h"
 #include "engine/sprites/Texture.h"
@@ -53,7 +52,7 @@ public:
 private:
     static constexpr const char* kSeparator = "::";
 
-    std::map<std::string, engine::RefPtr<engine::SpriteFrame>> frames_;
+    std::map<std::string, IntrusivePtr<engine::SpriteFrame>> frames_;
     // Not owned: the frames and the texture cache keep them; a handle that outlived its texture
     // reads as null.
     std::map<std::string, engine::WeakPtr<engine::Texture>> textures_;

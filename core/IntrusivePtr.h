@@ -5,7 +5,8 @@
 // objects and any class that counts its own references with retain() and release(). An object made by
 // make_intrusive or by a class's create<...>() is owned by the pointer alone (count 1) and dies with
 // the last holder. Objects made by the engine's own create functions come autoreleased and are
-// retained once more by the pointer that takes them.
+// retained once more by the pointer that takes them. The pointer does not turn into a raw pointer by
+// itself (get() gives one), so a raw pointer never holds a fresh object alone.
 
 #include <cstddef>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "engine/base/Object.h"
+#include "engine/base/RefPtr.h"
 
 namespace game {
 
@@ -58,7 +60,8 @@ public:
     T* operator->() const { return ptr_; }
     T& operator*() const { return *ptr_; }
     explicit operator bool() const { return ptr_ != nullptr; }
-    operator T*() const { return ptr_; }
+    // No conversion to a raw pointer: the game's create() hands back the only count, so
+    // `Node* n = Foo::create();` would dangle at once. A raw pointer is asked for with get().
 
     void reset(T* p = nullptr) { assign(p); }
     // Gives up ownership without releasing.
@@ -98,8 +101,7 @@ template <class T>
 bool operator==(const IntrusivePtr<T>& a, std::nullptr_t) { return a.get() == nullptr; }
 template <class T, class U>
 bool operator==(const IntrusivePtr<T>& a, const U* b) { return a.get() == b; }
-// An exact match for a plain pointer, so clang does not find the form above and the built-in
-// comparison through operator T*() equally good (std::find over a vector of these).
+// An exact match for a plain pointer as well (std::find of a raw pointer over a vector of these).
 template <class T, class U>
 bool operator==(const IntrusivePtr<T>& a, U* b) { return a.get() == b; }
 
@@ -107,6 +109,12 @@ bool operator==(const IntrusivePtr<T>& a, U* b) { return a.get() == b; }
 template <class T, class U>
 IntrusivePtr<T> dynamic_pointer_cast(const IntrusivePtr<U>& p) {
     return IntrusivePtr<T>(dynamic_cast<T*>(p.get()));
+}
+
+// The object of a weak handle (engine::WeakPtr), held while the result lives; empty once it is gone.
+template <class T>
+IntrusivePtr<T> lock(const engine::WeakPtr<T>& weak) {
+    return IntrusivePtr<T>(weak.get());
 }
 
 // Allocates a T, owned by the returned pointer alone. Does not call init.

@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "core/Convert.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -64,9 +64,9 @@ void recursiveApply(engine::Node* root, const std::function<void(engine::Node*)>
     if (!root) return;
     // Each node is held while it is visited, so a function that detaches a node does not free the
     // nodes still queued below it.
-    std::deque<engine::RefPtr<engine::Node>> queue{engine::RefPtr<engine::Node>(root)};
+    std::deque<IntrusivePtr<engine::Node>> queue{IntrusivePtr<engine::Node>(root)};
     while (!queue.empty()) {
-        engine::RefPtr<engine::Node> node = std::move(queue.front());
+        IntrusivePtr<engine::Node> node = std::move(queue.front());
         queue.pop_front();
         fn(node.get());
         for (engine::Node* child : node->children()) queue.emplace_back(child);

@@ -8,10 +8,10 @@
 
 #include "core/Convert.h"
 #include "core/ImageManager.h"
+#include "core/IntrusivePtr.h"
 #include "core/LogOnce.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
-#include "engine/base/RefPtr.h"
 #include "engine/nodes/ProgressActions.h"
 #include "engine/sprites/Animate.h"
 #include "engine/sprites/TextureCache.h"
@@ -90,8 +90,8 @@ struct FrameList {
     size_t written = 0;              // how many the description named
 };
 
-std::map<std::string, engine::RefPtr<engine::Animation>>& animationCache() {
-    static auto* cache = new std::map<std::string, engine::RefPtr<engine::Animation>>;
+std::map<std::string, IntrusivePtr<engine::Animation>>& animationCache() {
+    static auto* cache = new std::map<std::string, IntrusivePtr<engine::Animation>>;
     return *cache;
 }
 

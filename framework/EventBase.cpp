@@ -1,8 +1,8 @@
 #include "framework/EventBase.h"
 
 #include "core/Convert.h"
+#include "core/IntrusivePtr.h"
 #include "core/LogOnce.h"
-#include "engine/base/RefPtr.h"
 #include "engine/device/Device.h"
 #include "framework/Factory.h"
 #include "framework/NodeExt.h"
@@ -32,7 +32,7 @@ engine::Node* EventBase::getTarget(NodeExt* owner) {
 }
 
 void EventsList::execute(NodeExt* owner) const {
-    engine::RefPtr<engine::Node> keepOwner(owner ? owner->as_node_pointer() : nullptr);
+    IntrusivePtr<engine::Node> keepOwner(owner ? owner->as_node_pointer() : nullptr);
     // A copy: an event may change the list it came from (a node that reloads its own events).
     const std::vector<IntrusivePtr<EventBase>> events(begin(), end());
     for (const IntrusivePtr<EventBase>& event : events) event->execute(owner);

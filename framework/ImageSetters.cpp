@@ -62,7 +62,7 @@ void setImage(const std::string& name, const ImageFrameSetter& onFrame, const Im
         else if (onFile) onFile(name);
     } else {
         // Held: a setter may replace the frame's last other owner.
-        engine::RefPtr<engine::SpriteFrame> keep(frame);
+        IntrusivePtr<engine::SpriteFrame> keep(frame);
         if (onResType) onResType(name, ImageResType::SpriteFrame);
         else if (onFrame) onFrame(frame);
         rect = frame->rect();

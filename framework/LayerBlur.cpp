@@ -9,8 +9,8 @@ namespace game {
 
 LayerBlur::~LayerBlur() {
     engine::EventDispatcher& dispatcher = engine::Director::shared().dispatcher();
-    if (foregroundListener) dispatcher.removeListener(foregroundListener);
-    if (backgroundListener) dispatcher.removeListener(backgroundListener);
+    if (foregroundListener) dispatcher.removeListener(foregroundListener.get());
+    if (backgroundListener) dispatcher.removeListener(backgroundListener.get());
 }
 
 bool LayerBlur::init() {
@@ -50,7 +50,7 @@ void LayerBlur::setIsUseBlur(bool on) {
     // No design size yet (no view): nothing to draw into, so blur stays off.
     if (!texture) return;
     texture->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-    texture->sprite()->setShaderProgram(program);
+    texture->sprite()->setShaderProgram(program.get());
     renderTexture = texture;
     useBlur = true;
 }

@@ -68,7 +68,7 @@ NodeExt::MenuCallback LayerExt::get_callback_by_description(const std::string& d
     if (description == "disappearance" || description == "close") {
         engine::WeakPtr<LayerExt> self(this);
         return [self](engine::Object*) {
-            if (engine::RefPtr<LayerExt> window = self.lock()) window->disappearance();
+            if (IntrusivePtr<LayerExt> window = lock(self)) window->disappearance();
         };
     }
     return NodeExt::get_callback_by_description(description);
@@ -92,7 +92,7 @@ void LayerExt::initBlockLayer(const std::string& image) {
     blockLayer = LayerExt::create();
     if (icon) {
         icon->setPosition(engine::Vec2(design.width / 2, design.height / 2));
-        blockLayer->addChild(icon);
+        blockLayer->addChild(icon.get());
     }
     blockIconAction = engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360.0f));
 }
@@ -111,7 +111,7 @@ void LayerExt::pushBlockLayer(bool showIcon, float duration) {
         if (showIcon) blockIcon->runAction(blockIconAction->clone());
     }
     if (blockLayer->parent()) blockLayer->stopAllActions();
-    else scene->pushLayer(blockLayer, true, false, false);
+    else scene->pushLayer(blockLayer.get(), true, false, false);
     blockLayer->runAction(
         engine::Sequence::create({engine::DelayTime::create(std::max(duration, 0.0f)), engine::RemoveSelf::create()}));
 }

@@ -14,7 +14,6 @@
 
 #include "core/IntrusivePtr.h"
 #include "engine/actions/Action.h"
-#include "engine/base/RefPtr.h"
 #include "engine/events/EventListener.h"
 #include "engine/scene/Scene.h"
 #include "framework/NodeExt.h"

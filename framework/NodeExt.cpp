@@ -5,10 +5,10 @@
 
 #include "core/Config.h"
 #include "core/Convert.h"
+#include "core/IntrusivePtr.h"
 #include "core/JavaBind.h"
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
-#include "engine/base/RefPtr.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Director.h"
 #include "framework/Factory.h"
@@ -26,7 +26,7 @@ NodeExt::PushLayerHook& pushLayerHook() {
 
 // Runs the event on the node, else on the nearest ancestor that has it.
 void runEventUpwards(engine::Node* start, const std::string& name) {
-    for (engine::RefPtr<engine::Node> node(start); node; node = node->parent()) {
+    for (IntrusivePtr<engine::Node> node(start); node; node = node->parent()) {
         auto* ext = dynamic_cast<NodeExt*>(node.get());
         if (ext && ext->runEvent(name)) return;
     }
@@ -87,7 +87,7 @@ void NodeExt::onLoaded() {
     engine::Node* node = as_node_pointer();
     if (!node) return;
     // A snapshot, each child held: an override may add or remove children.
-    std::vector<engine::RefPtr<engine::Node>> children(node->children().begin(), node->children().end());
+    std::vector<IntrusivePtr<engine::Node>> children(node->children().begin(), node->children().end());
     for (const auto& child : children)
         if (auto* ext = dynamic_cast<NodeExt*>(child.get())) ext->onLoaded();
 }
@@ -139,14 +139,14 @@ NodeExt::MenuCallback NodeExt::get_callback_by_description(const std::string& de
         rest = description.substr(10);
         engine::WeakPtr<engine::Node> owner(as_node_pointer());
         return [owner, rest](engine::Object*) {
-            engine::RefPtr<engine::Node> node = owner.lock();
+            IntrusivePtr<engine::Node> node = lock(owner);
             if (!node) return;
             const PushLayerHook& hook = pushLayerHook();
             if (!hook) {
                 log_once("NodeExt: windows are not part of this build; '%s' is not pushed", rest.c_str());
                 return;
             }
-            hook(node, rest);
+            hook(node.get(), rest);
         };
     }
     if (startsWith(description, "javabind")) return javaCallback(description);

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "core/ImageManager.h"
+#include "core/IntrusivePtr.h"
 #include "core/LogOnce.h"
 #include "engine/actions/AppearanceActions.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/Texture.h"
 #include "framework/LayerExt.h"
@@ -34,7 +34,7 @@ void pushWindowFromFile(engine::Node* owner, const std::string& path) {
         log_once("SmartScene: the window '%s' is asked for outside a SmartScene; it is dropped", path.c_str());
         return;
     }
-    scene->pushLayer(layer, true, false, false);
+    scene->pushLayer(layer.get(), true, false, false);
 }
 
 [[maybe_unused]] const bool kPushLayerHookInstalled = (NodeExt::setPushLayerHook(pushWindowFromFile), true);
@@ -80,22 +80,22 @@ void SmartScene::resetMainLayer(engine::Layer* layer) {
         const size_t frames = stack.size();
         const Frame top = stack.back();
         for (const auto& l : top)
-            if (l->parent() == this) removeChild(l, true);
+            if (l->parent() == this) removeChild(l.get(), true);
         // The closing bookkeeping drops the frame only while the scene is active and only for the
         // windows that were on stage; whatever it left is dropped here.
         if (stack.size() == frames) {
             const Frame rest = stack.back();
             popShadow();
             stack.pop_back();
-            for (const auto& l : rest) onLayerPoped(l);
+            for (const auto& l : rest) onLayerPoped(l.get());
         }
     }
     if (!stack.empty()) {
         const Frame bottom = stack.front();
         for (const auto& l : bottom)
-            if (l.get() != mainLayer.get() && l->parent() == this) removeChild(l, true);
+            if (l.get() != mainLayer.get() && l->parent() == this) removeChild(l.get(), true);
     }
-    if (mainLayer && mainLayer->parent() == this) removeChild(mainLayer, true);
+    if (mainLayer && mainLayer->parent() == this) removeChild(mainLayer.get(), true);
     stack.clear();
     mainLayer = layer;
     if (layer) {
@@ -115,7 +115,7 @@ void SmartScene::pushLayer(engine::Layer* layer, bool exclusive, bool deferred, 
         pendingExclusive = exclusive;
         if (!blockerLayer) {
             blockerLayer = engine::Layer::create();
-            pushLayer(blockerLayer, true, false, false);
+            pushLayer(blockerLayer.get(), true, false, false);
         }
         return;
     }
@@ -173,14 +173,14 @@ void SmartScene::pushShadow() {
          engine::CallFunc::create([self] {
              if (SmartScene* scene = self.get()) scene->onShadowAppearanceEnded();
          })}));
-    addChild(shadow, z);
+    addChild(shadow.get(), z);
 }
 
 void SmartScene::popShadow() {
     if (shadows.empty()) return;
     IntrusivePtr<engine::Sprite> shadow = shadows.back();
     shadows.pop_back();
-    fadeOutAndRemove(shadow, fadeSeconds(durationShadowFade));
+    fadeOutAndRemove(shadow.get(), fadeSeconds(durationShadowFade));
 }
 
 void SmartScene::dropShadowOfFrame(size_t frameIndex) {
@@ -193,7 +193,7 @@ void SmartScene::dropShadowOfFrame(size_t frameIndex) {
     if (frameIndex > shadows.size()) return;
     IntrusivePtr<engine::Sprite> shadow = shadows[frameIndex - 1];
     shadows.erase(shadows.begin() + static_cast<std::ptrdiff_t>(frameIndex - 1));
-    fadeOutAndRemove(shadow, fadeSeconds(durationShadowFade));
+    fadeOutAndRemove(shadow.get(), fadeSeconds(durationShadowFade));
 }
 
 void SmartScene::onShadowAppearanceEnded() {
@@ -202,15 +202,15 @@ void SmartScene::onShadowAppearanceEnded() {
     pendingLayer = nullptr;
     useShadow = false;
     // Its closing drops its frame but keeps the shadow, which now serves the pending window.
-    removeChild(blockerLayer, true);
-    pushLayer(pending, pendingExclusive, false, false);
+    removeChild(blockerLayer.get(), true);
+    pushLayer(pending.get(), pendingExclusive, false, false);
     useShadow = true;
     blockerLayer = nullptr;
 }
 
 void SmartScene::on_layerClosed(engine::Layer* layer) {
     if (!active || stack.empty()) return;
-    const engine::RefPtr<engine::Layer> keep(layer);
+    const IntrusivePtr<engine::Layer> keep(layer);
     for (size_t i = 0; i < stack.size(); ++i) {
         Frame& frame = stack[i];
         auto it = std::find_if(frame.begin(), frame.end(),
@@ -248,7 +248,7 @@ void SmartScene::reactivateBelow(size_t frameIndex) {
     while (below > 0) {
         Frame& frame = stack[below];
         const Frame gone = takeDetached(frame);
-        for (const auto& l : gone) onLayerPoped(l);
+        for (const auto& l : gone) onLayerPoped(l.get());
         if (!frame.empty()) break;
         dropShadowOfFrame(below);
         stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(below));
@@ -271,7 +271,7 @@ void SmartScene::dropDetachedLayers() {
             dropShadowOfFrame(i);
             stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(i));
         }
-        for (const auto& l : gone) onLayerPoped(l);
+        for (const auto& l : gone) onLayerPoped(l.get());
     }
 }
 

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "core/Convert.h"
 #include "core/Constants.h"
+#include "core/Convert.h"
 #include "core/ImageManager.h"
+#include "core/IntrusivePtr.h"
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
-#include "engine/base/RefPtr.h"
 #include "engine/files/FileSystem.h"
 #include "framework/Factory.h"
 #include "framework/NodeExt.h"
@@ -513,13 +513,13 @@ IntrusivePtr<engine::Node> xmlLoader::buildNode(pugi::xml_node xml, const std::s
     if (templatePath.empty()) {
         node = Factory::shared()->build<engine::Node>(typeName);
         if (node) {
-            apply(node, xml, depth, kMacrosApplied, &heads);
+            apply(node.get(), xml, depth, kMacrosApplied, &heads);
         } else if (xml) {
             log_once("xmlLoader: no node is made for type '%s'%s", typeName.c_str(), where().c_str());
         }
     } else {
         node = load_node(templatePath, type, depth + 1);
-        if (node) apply(node, xml, depth + 1, kMacrosApplied | kTemplateApplied, &heads);
+        if (node) apply(node.get(), xml, depth + 1, kMacrosApplied | kTemplateApplied, &heads);
     }
     if (node && depth == 0) {
         if (auto* ext = dynamic_cast<NodeExt*>(node.get())) ext->onLoaded();
@@ -566,7 +566,7 @@ void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigne
     ++b.elements;
     ElementScope nesting;
     // The node may be held only by the caller's raw pointer; keep it for the whole application.
-    engine::RefPtr<engine::Node> keep(node);
+    IntrusivePtr<engine::Node> keep(node);
 
     std::optional<ElementHeads> scanned;
     if (!known) known = &scanned.emplace(xml);
@@ -670,8 +670,8 @@ IntrusivePtr<engine::Node> xmlLoader::loadChild(engine::Node* parent, pugi::xml_
     unsigned applied = kNothingApplied;
     IntrusivePtr<engine::Node> child = findOrBuild(parent, depth, heads, applied);
     if (!child) return nullptr;
-    apply(child, xml, depth, applied, &heads);
-    if (!child->parent() && parent) parent->addChild(child, child->localZOrder());
+    apply(child.get(), xml, depth, applied, &heads);
+    if (!child->parent() && parent) parent->addChild(child.get(), child->localZOrder());
     return child;
 }
 
@@ -681,7 +681,7 @@ void xmlLoader::load_scrollmenu_items(ScrollMenuItems* menu, pugi::xml_node xml,
         if (element.type() != pugi::node_element) continue;
         if (budgetExhausted()) break;
         auto read = [&](const char* attribute) { return macros::parse(element.attribute(attribute).value()); };
-        engine::RefPtr<engine::Node> item(menu->getMenuItemByName(read("name")));
+        IntrusivePtr<engine::Node> item(menu->getMenuItemByName(read("name")));
         if (!item) item = menu->pushMenuItem(read("imageN"), read("imageS"), read("imageD"), read("font"), read("text"));
         if (item) apply(item.get(), element, depth, kNothingApplied, nullptr);
     }
@@ -696,8 +696,8 @@ void xmlLoader::load_nonscissor_children(ScrollMenuItems* menu, pugi::xml_node x
         unsigned applied = kNothingApplied;
         IntrusivePtr<engine::Node> child = findOrBuild(node, depth, heads, applied);
         if (!child) continue;
-        apply(child, element, depth, applied, &heads);
-        if (child->parent() != node) menu->addChildNotScissor(child, child->localZOrder());
+        apply(child.get(), element, depth, applied, &heads);
+        if (child->parent() != node) menu->addChildNotScissor(child.get(), child->localZOrder());
     }
 }
 
@@ -732,7 +732,7 @@ IntrusivePtr<engine::Node> xmlLoader::findOrBuild(engine::Node* parent, int dept
     if (!existing && !name.empty() && parent) existing = parent->childByName(name);
     if (existing) {
         IntrusivePtr<engine::Node> node(existing);
-        if (!templatePath.empty()) applyFile(node, templatePath, depth);
+        if (!templatePath.empty()) applyFile(node.get(), templatePath, depth);
         return node;
     }
 

@@ -262,14 +262,14 @@ bool setNodeProperty(PropertyTarget& tg, int id, const std::string& v) {
         case P::Opacity: node->setOpacity(static_cast<uint8_t>(strToInt(v) & 0xff)); return true;
         case P::Color: node->setColor(strToColor3B(v)); return true;
         case P::Animation:
-            if (IntrusivePtr<engine::Action> action = xmlLoader::load_action(v)) node->runAction(action);
+            if (IntrusivePtr<engine::Action> action = xmlLoader::load_action(v)) node->runAction(action.get());
             return true;
         case P::ShaderProgram: {
             IntrusivePtr<engine::ShaderProgram> program;
             if (v == "default") program = engine::ShaderLibrary::standard();
             else if (v == "grayscale") program = engine::ShaderLibrary::grayscale();
             else program = CustomShadersCache::shared()->program(v);
-            if (program) node->setShaderProgram(program);
+            if (program) node->setShaderProgram(program.get());
             else engine::log("cannot create GL shader program by name or path: [%s]", v.c_str());
             return true;
         }
@@ -284,7 +284,7 @@ bool setImageProperty(PropertyTarget& tg, int id, const std::string& v) {
             if (auto* sprite = tg.sprite()) {
                 setTexture(sprite, v);
             } else if (auto* timer = tg.progressTimer()) {
-                if (IntrusivePtr<engine::Sprite> sprite = ImageManager::sprite(v)) timer->setSprite(sprite);
+                if (IntrusivePtr<engine::Sprite> sprite = ImageManager::sprite(v)) timer->setSprite(sprite.get());
             } else if (auto* slider = tg.slider()) {
                 slider->setBarTexture(v);
             } else if (auto* view = tg.imageView()) {
@@ -315,7 +315,7 @@ bool setImageProperty(PropertyTarget& tg, int id, const std::string& v) {
             return true;
         case P::StencilMask:
             if (auto* clip = tg.clippingNode()) {
-                if (IntrusivePtr<engine::Sprite> stencil = ImageManager::sprite(v)) clip->setStencil(stencil);
+                if (IntrusivePtr<engine::Sprite> stencil = ImageManager::sprite(v)) clip->setStencil(stencil.get());
             }
             return true;
         case P::AlphaThreshold:
@@ -715,14 +715,14 @@ bool xmlLoader::applyProperty(PropertyTarget& target, int id, const std::string&
 void xmlLoader::setProperty(engine::Node* node, const std::string& name, const std::string& value) {
     if (!node) return;
     // Held: a row may run game code (a callback lookup, an action) that lets the node go.
-    engine::RefPtr<engine::Node> keep(node);
+    IntrusivePtr<engine::Node> keep(node);
     PropertyTarget target(node);
     applyAttribute(target, strToPropertyType(name), name, value);
 }
 
 bool xmlLoader::setProperty(engine::Node* node, int id, const std::string& value) {
     if (!node) return false;
-    engine::RefPtr<engine::Node> keep(node);
+    IntrusivePtr<engine::Node> keep(node);
     PropertyTarget target(node);
     return applyProperty(target, id, value);
 }

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/IntrusivePtr.h"
 #include "engine/actions/Action.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Runtime.h"
@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 
 void exercise(engine::Action* action) {
-    engine::RefPtr<engine::Node> parent(engine::Node::create());
-    engine::RefPtr<engine::Label> label(engine::Label::create());
+    game::IntrusivePtr<engine::Node> parent(engine::Node::create());
+    game::IntrusivePtr<engine::Label> label(engine::Label::create());
     label->setString("12");
-    parent->addChild(label);
-    action->start(label);
+    parent->addChild(label.get());
+    action->start(label.get());
     for (int i = 0; i < 8 && !action->isDone() && action->target(); ++i) action->step(0.1f);
     if (action->target()) action->stop();
 }
@@ -49,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::Macros::clear();
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (game::IntrusivePtr<engine::Action> action = game::parseActionText(text)) {
-        engine::RefPtr<engine::Action> copy(action->clone());
-        engine::RefPtr<engine::Action> back(action->reverse());
-        exercise(action);
-        if (copy) exercise(copy);
-        if (back) exercise(back);
+        game::IntrusivePtr<engine::Action> copy(action->clone());
+        game::IntrusivePtr<engine::Action> back(action->reverse());
+        exercise(action.get());
+        if (copy) exercise(copy.get());
+        if (back) exercise(back.get());
     }
     game::clearAnimationCache();
     engine::AutoreleasePool::bottom().drain();

@@ -22,10 +22,10 @@
 #include "core/DebugIDs.h"
 #include "core/FontSearchPath.h"
 #include "core/ImageManager.h"
+#include "core/IntrusivePtr.h"
 #include "core/Language.h"
 #include "core/MainThreadFunc.h"
 #include "engine/base/KeyCode.h"
-#include "engine/base/RefPtr.h"
 #include "engine/events/Event.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/files/FileSystem.h"
@@ -62,7 +62,7 @@ bool g_metagameStarted = false;
 // The shown scene, kept for the tree dump (ending the director releases its scene stack) and let go
 // after it, before the host tears the tree down: nothing of the tree may be left for the destruction
 // of static objects, which takes the game's process-wide instances first.
-engine::RefPtr<engine::Scene> g_scene;
+game::IntrusivePtr<engine::Scene> g_scene;
 
 // The roots are the resource root itself and "-root"; each root is searched in its game folder
 // ("-game_folder"), then as it is.
@@ -127,8 +127,8 @@ bool showFile(const std::string& file, std::string& error) {
     game::IntrusivePtr<engine::Node> node = loadScreen(file, error);
     if (!node) return false;
     g_scene = engine::Scene::create();
-    g_scene->addChild(node);
-    engine::Director::shared().runWithScene(g_scene);
+    g_scene->addChild(node.get());
+    engine::Director::shared().runWithScene(g_scene.get());
     return true;
 }
 
@@ -166,17 +166,17 @@ bool showSampleWithWindow(std::string& error) {
     if (!screen) return false;
     game::IntrusivePtr<game::LayerExt> main = game::LayerExt::create();
     main->setName("sample_screen");
-    main->addChild(screen);
+    main->addChild(screen.get());
     game::IntrusivePtr<SampleScene> scene = SampleScene::create(main.get());
     g_scene = scene.get();
-    engine::Director::shared().runWithScene(g_scene);
+    engine::Director::shared().runWithScene(g_scene.get());
     game::IntrusivePtr<game::LayerExt> window =
         game::dynamic_pointer_cast<game::LayerExt>(loadScreen(kSampleWindow, error));
     if (!window) {
         if (error.empty()) error = std::string("'") + kSampleWindow + "' is not a window";
         return false;
     }
-    scene->pushLayer(window, true);
+    scene->pushLayer(window.get(), true);
     pressBackKeyAfter(kBackKeyAfter);
     return true;
 }

@@ -1,11 +1,11 @@
 #include "player/WindowMine.h"
 
 #include "core/Convert.h"
+#include "core/IntrusivePtr.h"
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
 #include "core/ObServer.h"
 #include "core/TimeTexts.h"
-#include "engine/base/RefPtr.h"
 #include "framework/Factory.h"
 #include "player/BaseController.h"
 #include "player/UserData.h"
@@ -51,7 +51,7 @@ void WindowMine::subscribeChanged() {
     notifier = user->notifier;
     engine::WeakPtr<WindowMine> self(this);
     notifier->changed.add(subscriberId, [self] {
-        if (engine::RefPtr<WindowMine> window = self.lock()) window->onChanged();
+        if (IntrusivePtr<WindowMine> window = lock(self)) window->onChanged();
     });
 }
 
@@ -88,7 +88,7 @@ NodeExt::MenuCallback WindowMine::get_callback_by_description(const std::string&
     if (!action) return LayerExt::get_callback_by_description(description);
     engine::WeakPtr<WindowMine> self(this);
     return [self, action](engine::Object*) {
-        if (engine::RefPtr<WindowMine> window = self.lock()) (window.get()->*action)();
+        if (IntrusivePtr<WindowMine> window = lock(self)) (window.get()->*action)();
     };
 }
 
@@ -215,13 +215,13 @@ void WindowMine::requestVideo(const std::string& placement, std::function<void()
     AdsPlugin::shared()->watchVideo(
         objectId(), placement,
         [self, reward](bool watched) {
-            engine::RefPtr<WindowMine> window = self.lock();
+            IntrusivePtr<WindowMine> window = lock(self);
             if (!window) return;
             window->popBlockLayer();
             if (watched) reward();
         },
         [self] {
-            if (engine::RefPtr<WindowMine> window = self.lock()) window->popBlockLayer();
+            if (IntrusivePtr<WindowMine> window = lock(self)) window->popBlockLayer();
         });
 }
 

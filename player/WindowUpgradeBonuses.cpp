@@ -1,12 +1,12 @@
 #include "player/WindowUpgradeBonuses.h"
 
 #include "core/Convert.h"
+#include "core/IntrusivePtr.h"
 #include "core/Language.h"
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
 #include "core/ObServer.h"
 #include "core/SafeFormat.h"
-#include "engine/base/RefPtr.h"
 #include "engine/ui/ScrollView.h"
 #include "framework/Factory.h"
 #include "framework/ParamCollection.h"
@@ -115,7 +115,7 @@ NodeExt::MenuCallback WindowUpgradeBonuses::get_callback_by_description(const st
         const bool hasLevel = params.isExist("level");
         const int level = strTo<int>(params.get("level"));
         return [self, bonus, hasLevel, level](engine::Object*) {
-            engine::RefPtr<WindowUpgradeBonuses> window = self.lock();
+            IntrusivePtr<WindowUpgradeBonuses> window = lock(self);
             if (!window) return;
             if (!hasLevel) {
                 log_once("bonus upgrades: show_info for '%s' names no level; the selection stays", bonus.c_str());
@@ -127,12 +127,12 @@ NodeExt::MenuCallback WindowUpgradeBonuses::get_callback_by_description(const st
     if (namesCallback(description, kUnlock)) {
         const std::string bonus = ParamCollection(description).get("bonus");
         return [self, bonus](engine::Object*) {
-            if (engine::RefPtr<WindowUpgradeBonuses> window = self.lock()) window->unlock(bonus);
+            if (IntrusivePtr<WindowUpgradeBonuses> window = lock(self)) window->unlock(bonus);
         };
     }
     if (description == "upgrade") {
         return [self](engine::Object*) {
-            if (engine::RefPtr<WindowUpgradeBonuses> window = self.lock()) window->upgrade();
+            if (IntrusivePtr<WindowUpgradeBonuses> window = lock(self)) window->upgrade();
         };
     }
     return LayerExt::get_callback_by_description(description);

@@ -1,7 +1,7 @@
 #include "widgets/DialogLayer.h"
 
 #include "core/ObServer.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Director.h"
 #include "framework/SmartScene.h"
@@ -79,14 +79,14 @@ NodeExt::MenuCallback DialogLayer::get_callback_by_description(const std::string
         const bool answer = description == "yes";
         engine::WeakPtr<DialogLayer> self(this);
         return [self, answer](engine::Object*) {
-            if (engine::RefPtr<DialogLayer> dialog = self.lock()) dialog->cb_answer(answer);
+            if (IntrusivePtr<DialogLayer> dialog = lock(self)) dialog->cb_answer(answer);
         };
     }
     return LayerExt::get_callback_by_description(description);
 }
 
 void DialogLayer::cb_answer(bool answer) {
-    engine::RefPtr<DialogLayer> keep(this);
+    IntrusivePtr<DialogLayer> keep(this);
     if (answered) return;
     answered = true;
     if (answer) removeFromParentAndCleanup(true);

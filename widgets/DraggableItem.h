@@ -16,7 +16,6 @@
 
 #include "core/IntrusivePtr.h"
 #include "core/ObServer.h"
-#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/events/EventListener.h"
 #include "widgets/qxMenuItem.h"
@@ -91,7 +90,7 @@ private:
     engine::Vec2 target_;
     bool enabled_ = false;
     bool dragEnabled_ = true;
-    engine::RefPtr<engine::TouchOneByOneListener> touchListener_;
+    IntrusivePtr<engine::TouchOneByOneListener> touchListener_;
 };
 
 }  // namespace game

@@ -10,7 +10,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/TransformActions.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/nodes/ProgressActions.h"
 #include "engine/sprites/Animate.h"
 #include "framework/ActionLanguage.h"
@@ -70,14 +70,14 @@ bool MenuItemCooldown::init(const std::string& back, const std::string& forward,
         engine::WeakPtr<MenuItemCooldown> self(this);
         cooldownAction = engine::Sequence::create({
             engine::CallFunc::create([self] {
-                if (engine::RefPtr<MenuItemCooldown> item = self.lock()) item->setEnabled(false);
+                if (IntrusivePtr<MenuItemCooldown> item = lock(self)) item->setEnabled(false);
             }),
             engine::ProgressFromTo::create(duration, 0, 100),
             engine::CallFunc::create([self] {
-                if (engine::RefPtr<MenuItemCooldown> item = self.lock()) item->setEnabled(true);
+                if (IntrusivePtr<MenuItemCooldown> item = lock(self)) item->setEnabled(true);
             }),
             engine::CallFunc::create([self] {
-                if (engine::RefPtr<MenuItemCooldown> item = self.lock()) item->onFull();
+                if (IntrusivePtr<MenuItemCooldown> item = lock(self)) item->onFull();
             }),
         });
     }
@@ -111,7 +111,7 @@ void MenuItemCooldown::run() {
     // The cooldown's first step disables the button only at the next frame; until then a second
     // press could still use the skill again.
     setEnabled(false);
-    engine::RefPtr<engine::Action> cooldown(cooldownAction->clone());
+    IntrusivePtr<engine::Action> cooldown(cooldownAction->clone());
     progress->runAction(cooldown.get());
     running = true;
 }

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/IntrusivePtr.h"
-#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/menu/LabelMenuItem.h"
 #include "engine/sprites/Sprite.h"
@@ -35,8 +34,8 @@ public:
 private:
     void fitBackground();
 
-    engine::RefPtr<engine::Label> label_;
-    engine::RefPtr<engine::Sprite> background_;
+    IntrusivePtr<engine::Label> label_;
+    IntrusivePtr<engine::Sprite> background_;
 };
 
 }  // namespace game

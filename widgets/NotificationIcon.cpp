@@ -1,7 +1,7 @@
 #include "widgets/NotificationIcon.h"
 
 #include "core/Convert.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "framework/Factory.h"
 
 namespace game {
@@ -34,7 +34,7 @@ bool NotificationIcon::setProperty(const std::string& name, const std::string& v
 void NotificationIcon::onEnter() {
     NodeExt_::onEnter();
     // The events may take the badge off the screen; it stays whole until the decision is done.
-    engine::RefPtr<engine::Node> keep(this);
+    IntrusivePtr<engine::Node> keep(this);
     update(0);
     first = false;
 }

@@ -8,7 +8,7 @@
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
 #include "core/TimeTexts.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/ui/Layout.h"
 #include "framework/Factory.h"
 #include "player/ABTestHook.h"
@@ -187,7 +187,7 @@ void NotifierNode::update(float dt) {
     if (timer >= 0) return;
     timer = kPeriod;
     // The events run XML that may take this node off the screen; it stays whole until both passes end.
-    engine::RefPtr<engine::Node> keep(this);
+    IntrusivePtr<engine::Node> keep(this);
     for (const auto& [name, rule] : notifications)
         if (!rule.check() && shown.count(name)) show(name, false);
     for (const auto& [name, rule] : notifications)

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/base/Types.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
@@ -147,7 +147,7 @@ private:
         routing_ = true;
     }
 
-    engine::RefPtr<engine::Node> content_;
+    IntrusivePtr<engine::Node> content_;
     engine::Rect scissorRect_;
     std::shared_ptr<Outer> outer_ = std::make_shared<Outer>();
     bool scissorEnabled_ = false;

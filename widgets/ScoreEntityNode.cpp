@@ -78,7 +78,7 @@ void ScoreEntityNode::cleanup() {
     // Not from the destructor: the event may hold or aim at this node, which must still be whole.
     if (!destroyed) {
         destroyed = true;
-        engine::RefPtr<engine::Node> self(this);
+        IntrusivePtr<engine::Node> self(this);
         runEvent("on_destroy");
     }
     engine::Node::cleanup();

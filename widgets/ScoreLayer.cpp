@@ -10,7 +10,7 @@
 #include "core/SafeFormat.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/base/Create.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/scene/Director.h"
 #include "framework/ActionText.h"
 #include "framework/XmlLoader.h"
@@ -104,7 +104,7 @@ bool ScoreLayer::init() {
     if (auto* shop = dynamic_cast<qxMenuItem*>(getNodeByPath(this, "menu/shop"))) {
         engine::WeakPtr<ScoreLayer> self(this);
         shop->setCallback([self](engine::Object* sender) {
-            if (engine::RefPtr<ScoreLayer> layer = self.lock()) layer->cb_shop(sender);
+            if (IntrusivePtr<ScoreLayer> layer = lock(self)) layer->cb_shop(sender);
         });
     }
     return true;
@@ -212,7 +212,7 @@ NodeExt::MenuCallback ScoreLayer::get_callback_by_description(const std::string&
     if (description == "shop") {
         engine::WeakPtr<ScoreLayer> self(this);
         return [self](engine::Object* sender) {
-            if (engine::RefPtr<ScoreLayer> layer = self.lock()) layer->cb_shop(sender);
+            if (IntrusivePtr<ScoreLayer> layer = lock(self)) layer->cb_shop(sender);
         };
     }
     return NodeExt::get_callback_by_description(description);

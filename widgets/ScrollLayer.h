@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "core/IntrusivePtr.h"
-#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
@@ -113,8 +112,8 @@ private:
 
     int touchCount_ = 0;
     bool moved_ = false;
-    engine::RefPtr<engine::TouchAllAtOnceListener> touchListener_;
-    engine::RefPtr<engine::Touch> firstTouch_, secondTouch_;
+    IntrusivePtr<engine::TouchAllAtOnceListener> touchListener_;
+    IntrusivePtr<engine::Touch> firstTouch_, secondTouch_;
     engine::Vec2 firstTouchPoint_, secondTouchPoint_;
     float pinchDistance_ = 0;
     float initialPinchDistance_ = 0;

@@ -313,7 +313,7 @@ bool ScrollMenu::isShownWithAncestors() const {
 
 bool ScrollMenu::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!touchEnabled_ || !isShownWithAncestors()) return false;
-    engine::RefPtr<engine::Node> keep(this);
+    IntrusivePtr<engine::Node> keep(this);
     touchedItem_ = getItemForTouch(touch);
     if (touchedItem_) select(touchedItem_.get());
     if (scrollEnabled_) return inContentArea(convertToNodeSpace(touch->location()));
@@ -322,7 +322,7 @@ bool ScrollMenu::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void ScrollMenu::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (!touchEnabled_) return;
-    engine::RefPtr<engine::Node> keep(this);
+    IntrusivePtr<engine::Node> keep(this);
     if (scrollEnabled_ && !scrollingNow_) {
         const engine::Vec2 start = touch->startLocation();
         const engine::Vec2 now = touch->location();
@@ -350,7 +350,7 @@ void ScrollMenu::onTouchMoved(engine::Touch* touch, engine::Event*) {
 
 void ScrollMenu::onTouchEnded(engine::Touch* touch, engine::Event*) {
     if (!touchEnabled_) return;
-    engine::RefPtr<engine::Node> keep(this);
+    IntrusivePtr<engine::Node> keep(this);
     if (scrollEnabled_ && scrollingNow_) scrollEnded(touch);
     engine::Node* hit = getItemForTouch(touch);
     if (hit && hit == touchedItem_.get() && hit == selectedItem_.get()) {
@@ -363,7 +363,7 @@ void ScrollMenu::onTouchEnded(engine::Touch* touch, engine::Event*) {
 }
 
 void ScrollMenu::onTouchCancelled(engine::Touch* touch, engine::Event*) {
-    engine::RefPtr<engine::Node> keep(this);
+    IntrusivePtr<engine::Node> keep(this);
     if (scrollingNow_) scrollEnded(touch);
     unselect(touchedItem_.get());
     selectedItem_ = nullptr;

@@ -13,7 +13,6 @@
 
 #include "core/IntrusivePtr.h"
 #include "engine/base/KeyCode.h"
-#include "engine/base/RefPtr.h"
 #include "engine/events/EventListener.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/scene/Scene.h"
@@ -162,9 +161,9 @@ private:
     float mouseScrollSpeed_ = 50;
     // Looked up until found, then kept.
     IntrusivePtr<engine::Node> scrollIndicatorBar_;
-    engine::RefPtr<engine::TouchOneByOneListener> touchListener_;
-    engine::RefPtr<engine::MouseListener> mouseListener_;
-    engine::RefPtr<engine::KeyboardListener> keyboardListener_;
+    IntrusivePtr<engine::TouchOneByOneListener> touchListener_;
+    IntrusivePtr<engine::MouseListener> mouseListener_;
+    IntrusivePtr<engine::KeyboardListener> keyboardListener_;
 };
 
 }  // namespace game

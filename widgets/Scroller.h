@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/IntrusivePtr.h"
-#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
@@ -103,7 +102,7 @@ private:
 
     int touchCount_ = 0;
     bool moved_ = false;
-    engine::RefPtr<engine::Touch> firstTouch_, secondTouch_;
+    IntrusivePtr<engine::Touch> firstTouch_, secondTouch_;
     engine::Vec2 firstTouchPoint_, secondTouchPoint_;
     float pinchDistance_ = 0;
     float initialPinchDistance_ = 0;

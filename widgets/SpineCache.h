@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/Singlton.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/skel/Atlas.h"
 #include "engine/skel/SkeletonData.h"
 
@@ -25,8 +25,8 @@ public:
     void cleanup();
 
 private:
-    std::map<std::string, engine::RefPtr<engine::skel::Atlas>> atlases_;
-    std::map<std::string, engine::RefPtr<engine::skel::SkeletonData>> skeletons_;
+    std::map<std::string, IntrusivePtr<engine::skel::Atlas>> atlases_;
+    std::map<std::string, IntrusivePtr<engine::skel::SkeletonData>> skeletons_;
 };
 
 }  // namespace game

@@ -9,7 +9,7 @@
 #include "engine/actions/EaseActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/actions/TransformActions.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/text/TTFConfig.h"
 #include "framework/Factory.h"
 
@@ -92,7 +92,7 @@ void qxMenuItem::setImage(State state, const std::string& name) {
     engine::Node* old = state == State::Normal ? normalImage() : state == State::Selected ? selectedImage() : disabledImage();
     // The old image's children (its label, decorations) move to the new image; detached without
     // clean-up so that their actions go on.
-    std::vector<engine::RefPtr<engine::Node>> moved;
+    std::vector<IntrusivePtr<engine::Node>> moved;
     if (old) {
         for (engine::Node* child : std::vector<engine::Node*>(old->children())) {
             moved.emplace_back(child);
@@ -101,9 +101,9 @@ void qxMenuItem::setImage(State state, const std::string& name) {
     }
 
     switch (state) {
-        case State::Normal: setNormalImage(sprite); break;
-        case State::Selected: setSelectedImage(sprite); break;
-        case State::Disabled: setDisabledImage(sprite); break;
+        case State::Normal: setNormalImage(sprite.get()); break;
+        case State::Selected: setSelectedImage(sprite.get()); break;
+        case State::Disabled: setDisabledImage(sprite.get()); break;
     }
     if (sprite) {
         for (const auto& child : moved) sprite->addChild(child.get(), child->localZOrder());
@@ -213,9 +213,9 @@ engine::Rect qxMenuItem::rect() const {
 }
 
 void qxMenuItem::runScale(engine::Action* action) {
-    engine::RefPtr<engine::Action> first(action);
+    IntrusivePtr<engine::Action> first(action);
     first->setTag(kScaleActionTag);
-    engine::RefPtr<engine::Action> second(first->clone());
+    IntrusivePtr<engine::Action> second(first->clone());
     if (engine::Node* image = normalImage()) {
         image->stopActionByTag(kScaleActionTag);
         image->runAction(first.get());
@@ -255,7 +255,7 @@ void qxMenuItem::setCallback(const Callback& callback) {
 void qxMenuItem::setSound(const std::string& name) { sound_ = name; }
 
 void qxMenuItem::on_click(engine::Object* sender) {
-    engine::RefPtr<qxMenuItem> keep(this);
+    IntrusivePtr<qxMenuItem> keep(this);
     if (!sound_.empty()) AudioEngine::shared()->playEffect(sound_, false, 0);
     if (callback_) {
         if (delayOnActivate_ == 0) {

@@ -182,7 +182,7 @@ void loadFile(benchmark::State& state, const std::string& name, size_t bytes) {
             state.SkipWithError("the screen did not load");
             break;
         }
-        nodes = countNodes(root);
+        nodes = countNodes(root.get());
         root = nullptr;
         engine::AutoreleasePool::bottom().drain();
     }
@@ -226,14 +226,14 @@ void BM_NodeBuild_Real(benchmark::State& state) {
     game::Factory* factory = game::Factory::shared();
     auto make = [factory](const char* type, engine::Node* parent) {
         game::IntrusivePtr<engine::Node> n = factory->build<engine::Node>(type);
-        if (n && parent) parent->addChild(n);
+        if (n && parent) parent->addChild(n.get());
         return n;
     };
     size_t nodes = 0;
     for (auto _ : state) {
         game::IntrusivePtr<engine::Node> root = make("nodeext", nullptr);
         for (int r = 0; r < kRealRows; ++r) {
-            engine::Node* row = make("node", root).get();
+            engine::Node* row = make("node", root.get()).get();
             make("sprite", row);
             make("label", row);
             make("menuitem", make("menu", row).get());
@@ -245,7 +245,7 @@ void BM_NodeBuild_Real(benchmark::State& state) {
                 make("node", s);
             }
         }
-        nodes = countNodes(root);
+        nodes = countNodes(root.get());
         root = nullptr;
         engine::AutoreleasePool::bottom().drain();
     }

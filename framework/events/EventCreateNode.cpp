@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/Convert.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "framework/Factory.h"
 #include "framework/NodeExt.h"
 #include "framework/XmlLoader.h"
@@ -51,15 +51,15 @@ void EventCreateNode::loadXmlEntity(const std::string& tag, const pugi::xml_node
 void EventCreateNode::execute(NodeExt* owner) {
     engine::Node* target = getTarget(owner);
     if (!target) return;
-    const engine::RefPtr<engine::Node> keep(target);
+    const IntrusivePtr<engine::Node> keep(target);
     engine::Node* ownerNode = owner ? owner->as_node_pointer() : nullptr;
     // A copy: loading a file may run code that reloads this event's owner.
     const std::vector<IntrusivePtr<engine::Node>> built = nodes;
-    for (const auto& node : built) attach(node, target, ownerNode);
+    for (const auto& node : built) attach(node.get(), target, ownerNode);
     const std::vector<std::string> paths = files;
     for (const std::string& file : paths) {
         IntrusivePtr<engine::Node> node = xmlLoader::load_node(file, std::string(), 0);
-        attach(node, target, ownerNode);
+        attach(node.get(), target, ownerNode);
     }
 }
 

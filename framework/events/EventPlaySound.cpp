@@ -4,8 +4,8 @@
 
 #include "core/AudioEngine.h"
 #include "core/Convert.h"
+#include "core/IntrusivePtr.h"
 #include "engine/base/Random.h"
-#include "engine/base/RefPtr.h"
 #include "engine/scene/Director.h"
 #include "framework/Factory.h"
 
@@ -52,7 +52,7 @@ void EventPlaySound::execute(NodeExt*) {
     engine::Scheduler& scheduler = engine::Director::shared().scheduler();
     if (scheduler.isScheduled(this, playKey())) return;
     // The step holds the event: the scheduler does not.
-    const engine::RefPtr<EventPlaySound> self(this);
+    const IntrusivePtr<EventPlaySound> self(this);
     scheduler.scheduleOnce([self](float) { self->play(); }, this, playKey(), predelay);
 }
 
@@ -62,7 +62,7 @@ void EventPlaySound::play() {
     if (asMusic) AudioEngine::shared()->playMusic(sound, looped);
     else effectId = AudioEngine::shared()->playEffect(sound, looped, panoram);
     if (!looped) return;
-    const engine::RefPtr<EventPlaySound> self(this);
+    const IntrusivePtr<EventPlaySound> self(this);
     scheduler.scheduleOnce([self](float) { self->stop(); }, this, stopKey(), duration > 0 ? duration : 0);
 }
 

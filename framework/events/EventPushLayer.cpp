@@ -28,8 +28,8 @@ void EventPushLayer::execute(NodeExt* owner) {
     SmartScene* scene = owner->getSmartScene();
     if (!scene) return;
     // Held: loading runs game code, which may close the screen the scene belongs to.
-    const engine::RefPtr<SmartScene> keep(scene);
-    if (IntrusivePtr<LayerExt> layer = xmlLoader::load_node<LayerExt>(path)) scene->pushLayer(layer, true, false, false);
+    const IntrusivePtr<SmartScene> keep(scene);
+    if (IntrusivePtr<LayerExt> layer = xmlLoader::load_node<LayerExt>(path)) scene->pushLayer(layer.get(), true, false, false);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #include "framework/events/EventRunEvent.h"
 
+#include "core/IntrusivePtr.h"
 #include "core/LogOnce.h"
-#include "engine/base/RefPtr.h"
 #include "framework/Factory.h"
 #include "framework/NodeExt.h"
 
@@ -47,7 +47,7 @@ void EventRunEvent::execute(NodeExt* owner) {
                  kMaxCascade);
         return;
     }
-    const engine::RefPtr<engine::Node> keep(target);
+    const IntrusivePtr<engine::Node> keep(target);
     const Nested nested;
     ext->runEvent(eventName);
 }

@@ -1,8 +1,8 @@
 #include "framework/events/EventSetProperty.h"
 
 #include "core/Convert.h"
+#include "core/IntrusivePtr.h"
 #include "engine/base/Random.h"
-#include "engine/base/RefPtr.h"
 #include "framework/Factory.h"
 #include "framework/XmlLoader.h"
 
@@ -37,7 +37,7 @@ void EventSetProperty::execute(NodeExt* owner) {
     if (!randomValues.empty())
         v = randomValues[static_cast<size_t>(engine::Random::shared().crand()) % randomValues.size()];
     // A property may run game code that lets the target go.
-    const engine::RefPtr<engine::Node> keep(target);
+    const IntrusivePtr<engine::Node> keep(target);
     if (!xmlLoader::setProperty(target, propertyId, v)) xmlLoader::setProperty(target, property, v);
 }
 

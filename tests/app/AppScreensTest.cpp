@@ -16,7 +16,7 @@
 #include "framework/XmlLoader.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
-#include "tests/app/ScreensTestSupport.h"
+#include "tests/support/ScreensTest.h"
 
 namespace game {
 namespace {

@@ -12,7 +12,7 @@
 #include "framework/XmlLoader.h"
 #include "player/BaseController.h"
 #include "player/ScoreCounter.h"
-#include "tests/app/ScreensTestSupport.h"
+#include "tests/support/ScreensTest.h"
 
 namespace game {
 namespace {

@@ -48,8 +48,8 @@ TEST_F(CustomShadersCacheTest, AFailedBuildIsRememberedAsEmpty) {
 TEST_F(CustomShadersCacheTest, RendererRecreatedRebuildsEveryProgramInPlace) {
     IntrusivePtr<engine::ShaderProgram> glow = shaders()->program("shaders/glow");
     ASSERT_TRUE(glow);
-    engine::RefPtr<engine::Node> node(engine::Node::create());
-    node->setShaderProgram(glow);
+    IntrusivePtr<engine::Node> node(engine::Node::create());
+    node->setShaderProgram(glow.get());
     shaders()->add("extra", nullptr);  // an empty entry is skipped
     const uint64_t updates = glow->uniformUpdates();
     glow->reset();  // what a lost context leaves behind

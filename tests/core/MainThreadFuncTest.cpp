@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/MainThreadFunc.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 
@@ -21,7 +21,7 @@ class MainThreadFuncTest : public engine::testkit::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        queue = engine::RefPtr<MainThreadFunc>::adopt(new MainThreadFunc);
+        queue = IntrusivePtr<MainThreadFunc>::adopt(new MainThreadFunc);
         queue->onCreate();
     }
     void TearDown() override {
@@ -34,7 +34,7 @@ protected:
         return [this, name] { ran.push_back(name); };
     }
 
-    engine::RefPtr<MainThreadFunc> queue;
+    IntrusivePtr<MainThreadFunc> queue;
     std::vector<std::string> ran;
 };
 

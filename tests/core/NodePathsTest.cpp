@@ -7,7 +7,7 @@
 
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
@@ -30,13 +30,13 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = engine::Scene::create();
-        window = add(scene, engine::Layer::create(), "window");
+        window = add(scene.get(), engine::Layer::create(), "window");
         title = add(window, engine::Node::create(), "title");
         content = add(window, engine::Node::create(), "content");
         a = add(content, engine::Node::create(), "a", 3);
         b = add(a, engine::Node::create(), "b", 7);
         deepTitle = add(content, engine::Node::create(), "title");
-        hud = add(scene, engine::Node::create(), "hud");
+        hud = add(scene.get(), engine::Node::create(), "hud");
         score = add(hud, engine::Node::create(), "score");
     }
     void TearDown() override {
@@ -50,7 +50,7 @@ protected:
         return child;
     }
 
-    engine::RefPtr<engine::Scene> scene;
+    IntrusivePtr<engine::Scene> scene;
     engine::Node *window, *title, *content, *a, *b, *deepTitle, *hud, *score;
 };
 
@@ -66,9 +66,9 @@ TEST_F(NodePaths, PathLookups) {
 }
 
 TEST_F(NodePaths, ALeadingSlashOutsideAnySceneGoesToTheRunningScene) {
-    host.run(scene);
-    engine::RefPtr<engine::Node> loose = engine::Node::create();
-    EXPECT_EQ(getNodeByPath(loose, "/hud/score"), score);
+    host.run(scene.get());
+    IntrusivePtr<engine::Node> loose = engine::Node::create();
+    EXPECT_EQ(getNodeByPath(loose.get(), "/hud/score"), score);
 }
 
 TEST_F(NodePaths, TagPathsAndFullPaths) {
@@ -78,19 +78,19 @@ TEST_F(NodePaths, TagPathsAndFullPaths) {
     EXPECT_EQ(getNodeByTagsPath(nullptr, {3}), nullptr);
 
     EXPECT_EQ(getNodeFullPath(b), "/window/content/a/b/") << "the unnamed scene contributes an empty name";
-    EXPECT_EQ(getNodeFullPath(scene), "/");
+    EXPECT_EQ(getNodeFullPath(scene.get()), "/");
 }
 
 TEST_F(NodePaths, FindByNameTakesTheFirstMatchAndDoesNotSearchOnForTheType) {
-    EXPECT_EQ(findNodeWithName(scene, "title"), title);
+    EXPECT_EQ(findNodeWithName(scene.get(), "title"), title);
     EXPECT_EQ(findNodeWithName(content, "title"), deepTitle) << "a direct child before any subtree";
-    EXPECT_EQ(findNodeWithName(scene, "b"), b);
-    EXPECT_EQ(findNodeWithName(scene, "nothing"), nullptr);
-    EXPECT_EQ(findNodeWithName<engine::Layer>(scene, "window"), window);
+    EXPECT_EQ(findNodeWithName(scene.get(), "b"), b);
+    EXPECT_EQ(findNodeWithName(scene.get(), "nothing"), nullptr);
+    EXPECT_EQ(findNodeWithName<engine::Layer>(scene.get(), "window"), window);
     // "title" under the window is a plain node: the typed form gives null even though no other
     // "title" would be a layer either; the first name match decides.
-    EXPECT_EQ(findNodeWithName<engine::Layer>(scene, "title"), nullptr);
-    EXPECT_EQ(findNodeWithName<engine::Layer>(scene, "score"), nullptr);
+    EXPECT_EQ(findNodeWithName<engine::Layer>(scene.get(), "title"), nullptr);
+    EXPECT_EQ(findNodeWithName<engine::Layer>(scene.get(), "score"), nullptr);
 }
 
 TEST_F(NodePaths, RecursiveApplyIsBreadthFirst) {
@@ -134,7 +134,7 @@ TEST_F(NodePaths, StrechNode) {
         {"mirrored, y only", Strech::Mode::y, -1, -1, -1, -1, 2},
     };
     for (const Row& r : rows) {
-        engine::RefPtr<engine::Node> n = engine::Node::create();
+        IntrusivePtr<engine::Node> n = engine::Node::create();
         n->setContentSize({200, 50});
         n->setScale(r.startScaleX, 1);
         Strech s;
@@ -142,16 +142,16 @@ TEST_F(NodePaths, StrechNode) {
         s.size = {100, 100};
         s.maxScaleX = r.maxX;
         s.minScaleY = r.minY;
-        strechNode(n, s);
+        strechNode(n.get(), s);
         EXPECT_FLOAT_EQ(n->scaleX(), r.scaleX) << r.name;
         EXPECT_FLOAT_EQ(n->scaleY(), r.scaleY) << r.name;
     }
 
-    engine::RefPtr<engine::Node> empty = engine::Node::create();
+    IntrusivePtr<engine::Node> empty = engine::Node::create();
     Strech s;
     s.mode = Strech::Mode::min;
     s.size = {100, 100};
-    strechNode(empty, s);
+    strechNode(empty.get(), s);
     EXPECT_FLOAT_EQ(empty->scaleX(), 1) << "a node without content size is left alone";
     strechNode(nullptr, s);
 }

@@ -5,6 +5,7 @@
 #include <latch>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,12 @@ public:
     bool init(bool ok = true) { return ok; }
     bool* destroyed_;
 };
+
+// The game's create() hands back the only count: a raw pointer taken from it without a holder would
+// dangle at once, so the handle gives one only through get().
+static_assert(!std::is_convertible_v<IntrusivePtr<Probe>, Probe*>);
+static_assert(!std::is_convertible_v<IntrusivePtr<engine::Node>, engine::Node*>);
+static_assert(std::is_convertible_v<Probe*, IntrusivePtr<Probe>>, "a raw pointer is still taken into a holder");
 
 class ObjectModel : public engine::testkit::EngineTest {};
 

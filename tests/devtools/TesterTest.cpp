@@ -4,7 +4,7 @@
 
 #include "devtools/Tester.h"
 #include "engine/testkit/LogCapture.h"
-#include "tests/app/ScreensTestSupport.h"
+#include "tests/support/ScreensTest.h"
 
 namespace game {
 namespace {

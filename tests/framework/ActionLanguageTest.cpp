@@ -161,7 +161,7 @@ TEST_F(ActionLanguageTest, TextsBuildTheirActions) {
 TEST_F(ActionLanguageTest, BuiltActionsMoveTheNodeAsWritten) {
     engine::Node* node = stageNode(engine::Node::create());
     node->setPosition(10, 10);
-    node->runAction(xmlLoader::load_action("Spawn[MoveBy[ 1 , 100x-50 ],RotateBy[1,90+90],TintTo[1,300,0,-1]]"));
+    node->runAction(xmlLoader::load_action("Spawn[MoveBy[ 1 , 100x-50 ],RotateBy[1,90+90],TintTo[1,300,0,-1]]").get());
     host.advance(1.0);
     EXPECT_NEAR(node->position().x, 110, 1e-3);
     EXPECT_NEAR(node->position().y, -40, 1e-3);
@@ -171,7 +171,7 @@ TEST_F(ActionLanguageTest, BuiltActionsMoveTheNodeAsWritten) {
     EXPECT_EQ(node->color().b, 255);
 
     // Value pieces of SetProperty are joined with 'x', commas included.
-    node->runAction(xmlLoader::load_action("Sequence[SetProperty[pos,5,6],SetProperty[scale,2x3]]"));
+    node->runAction(xmlLoader::load_action("Sequence[SetProperty[pos,5,6],SetProperty[scale,2x3]]").get());
     host.step(2);
     EXPECT_EQ(node->position(), engine::Vec2(5, 6));
     EXPECT_FLOAT_EQ(node->scaleX(), 2);
@@ -182,7 +182,7 @@ TEST_F(ActionLanguageTest, TextCountsToItsEndWithPrefixAndSuffix) {
     engine::Label* label = engine::Label::create();
     label->setString("100");
     stageNode(label);
-    label->runAction(xmlLoader::load_action("Text[2,500,+, coins]"));
+    label->runAction(xmlLoader::load_action("Text[2,500,+, coins]").get());
     host.advance(1.0);
     EXPECT_EQ(label->string(), "+300coins");
     host.advance(1.0);
@@ -278,7 +278,7 @@ TEST_F(ActionLanguageTest, AnAnimationIsBuiltOnceAndClonedUntilSheetsAreUnloaded
     ImageManager* images = ImageManager::shared();
     images->load_plist("actions/frames.plist", "fx");
     const std::string text = "Animate[1,[folder:fx::,frames:a.png]]";
-    engine::RefPtr<engine::Animation> first = animateOf(text)->animation();
+    IntrusivePtr<engine::Animation> first = animateOf(text)->animation();
     engine::SpriteFrame* oldFrame = images->spriteFrame("fx::a.png");
 
     // Gone from the image manager, yet the cached animation still has it: built once, cloned since.

@@ -73,7 +73,7 @@ TEST_F(CustomActionsTest, ActionTextCountsFromTheShownNumber) {
     for (const Row& row : std::vector<Row>{{true, "300", "500"}, {false, "300.00", "500.00"}}) {
         SCOPED_TRACE(row.asInteger);
         engine::Label* l = label("100");
-        l->runAction(ActionText::create(2.0f, 500.0f, row.asInteger, "", ""));
+        l->runAction(ActionText::create(2.0f, 500.0f, row.asInteger, "", "").get());
         EXPECT_EQ(l->string(), "100") << "nothing changes before the first frame";
         host.advance(1.0);
         EXPECT_EQ(l->string(), row.half);
@@ -84,7 +84,7 @@ TEST_F(CustomActionsTest, ActionTextCountsFromTheShownNumber) {
 
     // Not a label: the action runs out doing nothing.
     engine::Node* plain = staged(engine::Node::create());
-    plain->runAction(ActionText::create(0.1f, 5.0f, true, "", ""));
+    plain->runAction(ActionText::create(0.1f, 5.0f, true, "", "").get());
     host.advance(0.2);
     EXPECT_EQ(plain->runningActionCount(), 0u);
 
@@ -100,7 +100,7 @@ TEST_F(CustomActionsTest, TypeActionShowsOneMoreByteEachDelay) {
     engine::Label* l = label("old");
     IntrusivePtr<TypeAction> type = TypeAction::create("hello", 0.1f);
     EXPECT_FLOAT_EQ(type->duration(), 0.5f);
-    l->runAction(type);
+    l->runAction(type.get());
     EXPECT_EQ(l->string(), "") << "the text empties at the start";
 
     std::vector<std::string> seen;
@@ -114,7 +114,7 @@ TEST_F(CustomActionsTest, TypeActionShowsOneMoreByteEachDelay) {
 
 TEST_F(CustomActionsTest, TypeActionStoppedEarlyOrInASequenceEndsWithTheWholeText) {
     engine::Label* early = label("");
-    engine::Action* running = early->runAction(TypeAction::create("hello", 0.1f));
+    engine::Action* running = early->runAction(TypeAction::create("hello", 0.1f).get());
     host.advance(0.1);
     EXPECT_EQ(early->string(), "h");
     early->stopAction(running);
@@ -130,7 +130,7 @@ TEST_F(CustomActionsTest, TypeActionStoppedEarlyOrInASequenceEndsWithTheWholeTex
 
     // A widget text is written through the widget.
     engine::ui::Text* widget = staged(engine::ui::Text::create());
-    widget->runAction(TypeAction::create("ok", 0.05f));
+    widget->runAction(TypeAction::create("ok", 0.05f).get());
     host.advance(0.2);
     EXPECT_EQ(widget->string(), "ok");
 }
@@ -141,7 +141,7 @@ TEST_F(CustomActionsTest, TypeActionWithoutDelayFinishesInOneStep) {
         engine::Label* l = label("");
         IntrusivePtr<TypeAction> type = TypeAction::create("whole", delay);
         EXPECT_EQ(type->duration(), 0);
-        l->runAction(type);
+        l->runAction(type.get());
         host.step();
         EXPECT_EQ(l->string(), "whole");
         EXPECT_EQ(l->runningActionCount(), 0u);
@@ -150,7 +150,7 @@ TEST_F(CustomActionsTest, TypeActionWithoutDelayFinishesInOneStep) {
 
 TEST_F(CustomActionsTest, SetPropertyAppliesAtTheStartAndIsDoneAfterOneFrame) {
     engine::Node* node = staged(engine::Node::create());
-    node->runAction(ActionSetProperty::create("visible", "false"));
+    node->runAction(ActionSetProperty::create("visible", "false").get());
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(node->runningActionCount(), 1u);
     host.step();
@@ -200,14 +200,14 @@ TEST_F(CustomActionsTest, GameCameraZoomsAboutThePointAndPansTowardsIt) {
     IntrusivePtr<engine::Action> back(move->reverse());
     ASSERT_TRUE(back);
     EXPECT_FLOAT_EQ(back->duration(), 1.0f);
-    camera->runAction(back);
+    camera->runAction(back.get());
     host.advance(1.0);
     EXPECT_FLOAT_EQ(camera->scale_, 1.0f);
     EXPECT_EQ(camera->anchors.back(), engine::Vec2(100, 50));
 
     // Not a scroller: nothing happens.
     engine::Node* plain = staged(engine::Node::create());
-    plain->runAction(ActionGameCamera::create(0.1f, 2.0f, engine::Vec2(1, 1)));
+    plain->runAction(ActionGameCamera::create(0.1f, 2.0f, engine::Vec2(1, 1)).get());
     host.advance(0.2);
     EXPECT_EQ(plain->position(), engine::Vec2::Zero);
 }

@@ -37,7 +37,7 @@ protected:
     }
     static void useFolder(const std::string& folder) { engine::FileSystem::shared().setSearchPaths({folder}); }
     static void loadHud() { ImageManager::shared()->load_plist("sheets/hud_a.plist", "hud"); }
-    static engine::RefPtr<engine::Sprite> sprite() { return engine::RefPtr<engine::Sprite>(engine::Sprite::create()); }
+    static IntrusivePtr<engine::Sprite> sprite() { return IntrusivePtr<engine::Sprite>(engine::Sprite::create()); }
 };
 
 bool near(const engine::Rect& a, const engine::Rect& b) {
@@ -102,7 +102,7 @@ TEST_F(ImageSettersTest, ListedImagesGetTheirInsetsOnSpritesAndButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::RefPtr<engine::Sprite> s = sprite();
+        IntrusivePtr<engine::Sprite> s = sprite();
         setTexture(s.get(), c.name);
         EXPECT_TRUE(s->texture()) << "the image is shown";
         EXPECT_TRUE(near(s->centerRectNormalized(), c.centre))
@@ -110,14 +110,14 @@ TEST_F(ImageSettersTest, ListedImagesGetTheirInsetsOnSpritesAndButtons) {
             << s->centerRectNormalized().size.width << "," << s->centerRectNormalized().size.height;
     }
 
-    engine::RefPtr<engine::ui::Button> button(engine::ui::Button::create());
+    IntrusivePtr<engine::ui::Button> button(engine::ui::Button::create());
     button->loadTextureNormal("hud::button.png", engine::ui::TextureSource::Frame);
     xmlLoader::check9Scale(button.get(), "hud::button.png", engine::Rect(0, 16, 100, 40));
     EXPECT_TRUE(button->isScale9Enabled());
     EXPECT_TRUE(near(button->normalRenderer()->centerRectNormalized(), kCentre)) << "cap insets (10, 15, 70, 20)";
     EXPECT_EQ(xmlLoader::getRect9Scale("hud::button.png", false, engine::Rect(0, 16, 100, 40)), kCapInsets);
 
-    engine::RefPtr<engine::ui::Slider> slider(engine::ui::Slider::create());
+    IntrusivePtr<engine::ui::Slider> slider(engine::ui::Slider::create());
     xmlLoader::check9Scale(slider.get(), "images/unlisted.png", engine::Rect::Zero);
     EXPECT_FALSE(slider->isScale9Enabled()) << "an unlisted image leaves the slider alone";
     xmlLoader::check9Scale(slider.get(), "hud::button.png", engine::Rect(0, 16, 100, 40));
@@ -126,14 +126,14 @@ TEST_F(ImageSettersTest, ListedImagesGetTheirInsetsOnSpritesAndButtons) {
 
 TEST_F(ImageSettersTest, AListedImageWithoutASizeGetsNoInsets) {
     engine::testkit::LogCapture log;
-    engine::RefPtr<engine::Sprite> s = sprite();
+    IntrusivePtr<engine::Sprite> s = sprite();
     setTexture(s.get(), "images/absent.png");
     EXPECT_EQ(s->centerRectNormalized(), kUnsliced);
     EXPECT_EQ(xmlLoader::getRect9Scale("images/absent.png", true, engine::Rect::Zero), kUnsliced);
     EXPECT_EQ(xmlLoader::getRect9Scale("images/absent.png", false, engine::Rect::Zero), engine::Rect::Zero);
     EXPECT_EQ(log.count("nine-slice image 'images/absent.png' has no size"), 1) << "logged once";
 
-    engine::RefPtr<engine::ui::Button> button(engine::ui::Button::create());
+    IntrusivePtr<engine::ui::Button> button(engine::ui::Button::create());
     xmlLoader::check9Scale(button.get(), "images/absent.png", engine::Rect::Zero);
     EXPECT_FALSE(button->isScale9Enabled());
 }
@@ -142,7 +142,7 @@ TEST_F(ImageSettersTest, AMissingTableGivesNoInsetsAndIsReadOnce) {
     // Neither folder has an ini/textures.xml.
     engine::FileSystem::shared().setSearchPaths({"loader", ""});
     engine::testkit::LogCapture log;
-    engine::RefPtr<engine::Sprite> s = sprite();
+    IntrusivePtr<engine::Sprite> s = sprite();
     setTexture(s.get(), "props/images/panel.png");
     EXPECT_TRUE(s->texture());
     EXPECT_EQ(s->centerRectNormalized(), kUnsliced);
@@ -158,7 +158,7 @@ TEST_F(ImageSettersTest, AMissingTableGivesNoInsetsAndIsReadOnce) {
 TEST_F(ImageSettersTest, ABrokenTableKeepsTheEntriesBeforeTheError) {
     engine::FileSystem::shared().setSearchPaths({"props_broken", "props"});
     engine::testkit::LogCapture log;
-    engine::RefPtr<engine::Sprite> s = sprite();
+    IntrusivePtr<engine::Sprite> s = sprite();
     setTexture(s.get(), "images/panel.png");
     EXPECT_TRUE(near(s->centerRectNormalized(), kCentre));
     EXPECT_TRUE(log.contains("cannot parse 'ini/textures.xml'"));

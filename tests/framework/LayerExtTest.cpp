@@ -19,7 +19,7 @@
 #include "framework/LayerBlur.h"
 #include "framework/LayerExt.h"
 #include "framework/SmartScene.h"
-#include "tests/framework/WindowTestSupport.h"
+#include "tests/support/WindowTest.h"
 
 namespace game {
 namespace {
@@ -38,7 +38,7 @@ protected:
     void runScene() {
         mainWindow = window("main");
         scene = SmartScene::create(mainWindow.get());
-        host.run(scene);
+        host.run(scene.get());
         takeJournal();
     }
 
@@ -57,16 +57,16 @@ protected:
 
 TEST_F(LayerExtTest, AppearanceRunsOnTheFirstEntryAndOnExitOnEachChangeToNotRunning) {
     IntrusivePtr<engine::Scene> plain = engine::Scene::create();
-    host.run(plain);
+    host.run(plain.get());
     IntrusivePtr<ProbeWindow> w = window("W");
-    plain->addChild(w);
+    plain->addChild(w.get());
     EXPECT_EQ(takeJournal(), (Lines{"W enter", "W appearance"}));
     w->onExit();
     w->onExit();
     EXPECT_EQ(takeJournal(), (Lines{"W exit", "W on_exit", "W exit"}));
     w->onEnter();
     w->removeFromParent();
-    plain->addChild(w);
+    plain->addChild(w.get());
     EXPECT_EQ(takeJournal(), (Lines{"W enter", "W exit", "W on_exit", "W enter"}));
 }
 
@@ -74,8 +74,8 @@ TEST_F(LayerExtTest, DisappearanceRunsItsEventOrRemovesTheWindowAtTheNextStep) {
     runScene();
     IntrusivePtr<ProbeWindow> plainClose = window("plain");
     IntrusivePtr<ProbeWindow> eventClose = window("evented", R"(<e name="disappearance"><record mark="fading"/></e>)");
-    scene->pushLayer(plainClose, false);
-    scene->pushLayer(eventClose, false);
+    scene->pushLayer(plainClose.get(), false);
+    scene->pushLayer(eventClose.get(), false);
 
     plainClose->disappearance();
     eventClose->disappearance();
@@ -113,7 +113,7 @@ TEST_F(LayerExtTest, TheBackKeyClosesAWindowThatAsksForItAndGoesNoFurther) {
         ASSERT_TRUE(doc.load_string(text.c_str()));
         IntrusivePtr<LayerExt> w = dynamic_pointer_cast<LayerExt>(xmlLoader::load_node(doc.document_element()));
         ASSERT_TRUE(w);
-        scene->pushLayer(w, true);
+        scene->pushLayer(w.get(), true);
         host.press(row.key);
         host.step();
         EXPECT_EQ(w->parent() == nullptr, row.closes);
@@ -129,7 +129,7 @@ TEST_F(LayerExtTest, CloseAndDisappearanceAreTheWindowsOwnCallbacks) {
     for (const auto& [description, closes] : rows) {
         SCOPED_TRACE(description);
         IntrusivePtr<ProbeWindow> w = window("w");
-        scene->pushLayer(w, true);
+        scene->pushLayer(w.get(), true);
         NodeExt::MenuCallback callback = w->get_callback_by_description(description);
         EXPECT_EQ(static_cast<bool>(callback), closes || description == "runevent:x");
         if (callback) callback(nullptr);
@@ -150,18 +150,18 @@ TEST_F(LayerExtTest, TheExitListenerRunsOnexitOrElseClosesTheWindow) {
     runScene();
     IntrusivePtr<ProbeWindow> plain = window("plain");
     IntrusivePtr<ProbeWindow> custom = window("custom", R"(<e name="onexit"><record mark="custom onexit"/></e>)");
-    LayerExt::setKeyDispatcherBackButton(plain);
-    LayerExt::setKeyDispatcherBackButton(custom);
-    LayerExt::setKeyDispatcherBackButton(custom);  // once per window
+    LayerExt::setKeyDispatcherBackButton(plain.get());
+    LayerExt::setKeyDispatcherBackButton(custom.get());
+    LayerExt::setKeyDispatcherBackButton(custom.get());  // once per window
     LayerExt::setKeyDispatcherBackButton(nullptr);
     int* below = countKeysBelowWindows();
 
-    scene->pushLayer(plain, true);
+    scene->pushLayer(plain.get(), true);
     host.press(engine::KeyCode::Back);
     host.step();
     EXPECT_EQ(plain->parent(), nullptr) << "no onexit: the key closes it";
 
-    scene->pushLayer(custom, true);
+    scene->pushLayer(custom.get(), true);
     takeJournal();
     host.press(engine::KeyCode::Back);
     host.step();
@@ -173,7 +173,7 @@ TEST_F(LayerExtTest, TheExitListenerRunsOnexitOrElseClosesTheWindow) {
 TEST_F(LayerExtTest, TheBlockingLayerCoversTheWindowTurnsItsIconAndClosesItselfAfterItsTime) {
     runScene();
     IntrusivePtr<ProbeWindow> w = window("w");
-    scene->pushLayer(w, true);
+    scene->pushLayer(w.get(), true);
     w->initBlockLayer("images/spinner.png");
     w->pushBlockLayer(true, 3);
     ASSERT_EQ(scene->getStack().size(), 3u);
@@ -224,7 +224,7 @@ TEST_F(LayerExtTest, APushWhileShownRestartsTheCountdownAndAPopCancelsIt) {
         SCOPED_TRACE(row.label);
         runScene();
         IntrusivePtr<ProbeWindow> w = window("w");
-        scene->pushLayer(w, true);
+        scene->pushLayer(w.get(), true);
         w->initBlockLayer("images/spinner.png");
         w->pushBlockLayer(true, 3);
         engine::Layer* block = scene->getStack()[2][0].get();
@@ -250,7 +250,7 @@ TEST_F(LayerExtTest, WithoutItsInitialisationOrOutsideASmartSceneTheBlockingLaye
     engine::testkit::LogCapture log;
     runScene();
     IntrusivePtr<ProbeWindow> w = window("w");
-    scene->pushLayer(w, true);
+    scene->pushLayer(w.get(), true);
     w->pushBlockLayer(true, 3);
     w->popBlockLayer();
     EXPECT_TRUE(log.contains("'w' pushes its blocking layer before initBlockLayer"));
@@ -258,8 +258,8 @@ TEST_F(LayerExtTest, WithoutItsInitialisationOrOutsideASmartSceneTheBlockingLaye
 
     IntrusivePtr<engine::Scene> plain = engine::Scene::create();
     IntrusivePtr<ProbeWindow> lone = window("lone");
-    plain->addChild(lone);
-    host.run(plain);
+    plain->addChild(lone.get());
+    host.run(plain.get());
     lone->initBlockLayer("images/no_such_icon.png");
     EXPECT_TRUE(log.contains("no block icon 'images/no_such_icon.png'"));
     lone->pushBlockLayer(true, 3);
@@ -307,8 +307,8 @@ protected:
 TEST_F(LayerBlurTest, ACoveredWindowIsCapturedBlurredNineTimesThenFrozen) {
     runScene();
     IntrusivePtr<BlurWindow> w = BlurWindow::create();
-    engine::Node* inside = content(w);
-    scene->pushLayer(w, true);
+    engine::Node* inside = content(w.get());
+    scene->pushLayer(w.get(), true);
     w->setIsUseBlur(true);
     ASSERT_TRUE(w->getIsUseBlur());
     engine::RenderTexture* texture = w->getRenderTexture();
@@ -319,7 +319,7 @@ TEST_F(LayerBlurTest, ACoveredWindowIsCapturedBlurredNineTimesThenFrozen) {
     host.step();
     EXPECT_EQ(host.targetsOf(inside), (std::vector<int32_t>{0})) << "live while running";
 
-    scene->pushLayer(window("over"), true);
+    scene->pushLayer(window("over").get(), true);
     host.step();
     EXPECT_EQ(host.targetsOf(inside), (std::vector<int32_t>{rt})) << "captured into the texture";
     EXPECT_EQ(host.targetsOf(texture->sprite()), (std::vector<int32_t>{0}));
@@ -341,10 +341,10 @@ TEST_F(LayerBlurTest, ACoveredWindowIsCapturedBlurredNineTimesThenFrozen) {
 TEST_F(LayerBlurTest, TheBackgroundReleasesTheTextureAndTheForegroundCapturesOnTheFourthFrame) {
     runScene();
     IntrusivePtr<BlurWindow> w = BlurWindow::create();
-    engine::Node* inside = content(w);
-    scene->pushLayer(w, true);
+    engine::Node* inside = content(w.get());
+    scene->pushLayer(w.get(), true);
     w->setIsUseBlur(true);
-    scene->pushLayer(window("over"), true);
+    scene->pushLayer(window("over").get(), true);
     host.step(12);
 
     engine::testkit::LogCapture log;
@@ -376,7 +376,7 @@ TEST_F(LayerBlurTest, TurningBlurOnTwiceTurnsItOff) {
     w->setIsUseBlur(true);
     EXPECT_FALSE(w->getIsUseBlur()) << "as a template and its element both saying useblur=yes";
     EXPECT_FALSE(w->getRenderTexture());
-    xmlLoader::setProperty(w, "useblur", "yes");
+    xmlLoader::setProperty(w.get(), "useblur", "yes");
     EXPECT_TRUE(w->getIsUseBlur()) << "the property table reaches the mixin";
     w->setIsUseBlur(false);
     EXPECT_FALSE(w->getIsUseBlur());
@@ -387,12 +387,12 @@ TEST_F(LayerBlurTest, TurningBlurOnTwiceTurnsItOff) {
 TEST_F(LayerBlurTest, WithoutTheBlurShaderBlurStaysOffAndTheWindowDrawsLive) {
     runScene();
     IntrusivePtr<BlurWindow> w = BlurWindow::create();
-    engine::Node* inside = content(w);
-    scene->pushLayer(w, true);
+    engine::Node* inside = content(w.get());
+    scene->pushLayer(w.get(), true);
     engine::FileSystem::shared().setSearchPaths({"loader"});
     w->setIsUseBlur(true);
     EXPECT_FALSE(w->getIsUseBlur());
-    scene->pushLayer(window("over"), true);
+    scene->pushLayer(window("over").get(), true);
     host.step();
     EXPECT_EQ(host.targetsOf(inside), (std::vector<int32_t>{0}));
 }

@@ -42,7 +42,7 @@ TEST_F(MenuExtTest, TheTopmostEnabledVisibleItemTakesTheTouch) {
         engine::MenuItem* top = static_cast<engine::MenuItem*>(menu->children()[1]);
         top->setEnabled(row.topEnabled);
         top->setVisible(row.topVisible);
-        scene->addChild(menu);
+        scene->addChild(menu.get());
         host.run(scene);
         host.tap(engine::Vec2(210, 205));
         EXPECT_EQ(pressed, row.pressed);

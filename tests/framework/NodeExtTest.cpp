@@ -114,7 +114,7 @@ TEST_F(NodeExtTest, EventBlocksOfOneNameAddUpUnlessTheyOverride) {
         IntrusivePtr<engine::Node> node =
             build(std::string(R"(<node type="nodeext" name="n"><events>)") + row.events + "</events></node>");
         ASSERT_TRUE(node);
-        EXPECT_EQ(ext(node)->runEvent(row.name), row.found);
+        EXPECT_EQ(ext(node.get())->runEvent(row.name), row.found);
         EXPECT_EQ(journal(), row.journal);
     }
 }
@@ -139,7 +139,7 @@ TEST_F(NodeExtTest, EventsAimAtPathsAndTagPathsAndReportUnknownParameters) {
           </events>
         </node>)");
     ASSERT_TRUE(node);
-    EXPECT_TRUE(ext(node)->runEvent("go"));
+    EXPECT_TRUE(ext(node.get())->runEvent("go"));
     EXPECT_EQ(journal(), (std::vector<std::string>{"self@owner", "path@title", "tags@icon", "more tags@box", "nowhere@-"}));
     const auto& boxes = engine::Device::shared().messageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
@@ -155,7 +155,7 @@ TEST_F(NodeExtTest, AListKeepsItsOwnerAliveWhileAnEventRemovesIt) {
               <events><e name="close"><detach/><record mark="after"/></e></events>
             </node>)");
         ASSERT_TRUE(child);
-        root->addChild(child);
+        root->addChild(child.get());
     }
     // Only the parent holds the owner now; the first event drops that reference.
     EXPECT_TRUE(ext(root->children()[0])->runEvent("close"));
@@ -182,7 +182,7 @@ TEST_F(NodeExtTest, ActionsAreStoredByNameReplacedAndRemoved) {
           </actions>
         </node>)");
     ASSERT_TRUE(node);
-    NodeExt* e = ext(node);
+    NodeExt* e = ext(node.get());
     ASSERT_TRUE(e->getAction("wait"));
     EXPECT_FLOAT_EQ(e->getAction("wait")->duration(), 3.f);
     EXPECT_FLOAT_EQ(e->getAction("short")->duration(), 0.5f);
@@ -190,7 +190,7 @@ TEST_F(NodeExtTest, ActionsAreStoredByNameReplacedAndRemoved) {
     EXPECT_FALSE(e->getAction("missing"));
 
     // Through the loader, as the attribute of a later element would set it.
-    xmlLoader::setProperty(node, "remove_action", "wait");
+    xmlLoader::setProperty(node.get(), "remove_action", "wait");
     EXPECT_FALSE(e->getAction("wait"));
     EXPECT_TRUE(e->setProperty("remove_action", "never there"));
     EXPECT_TRUE(e->getAction("short"));
@@ -202,7 +202,7 @@ TEST_F(NodeExtTest, WithoutAnActionReaderActionTextsYieldNothingWithOneLogLine) 
     IntrusivePtr<engine::Node> node = build(R"(
         <node type="nodeext"><actions><action name="a" value="DelayTime[1]"/><action name="b" value="FadeIn[1]"/></actions></node>)");
     ASSERT_TRUE(node);
-    EXPECT_FALSE(ext(node)->getAction("a"));
+    EXPECT_FALSE(ext(node.get())->getAction("a"));
     EXPECT_EQ(log.count("action texts are not part of this build"), 2);  // one line per text
 }
 
@@ -259,7 +259,7 @@ TEST_F(NodeExtTest, RunEventRunsOnTheNearestAncestorThatHasTheEvent) {
           </children>
         </node>)");
     ASSERT_TRUE(window);
-    NodeExt* button = ext(getNodeByPath(window, "panel/box/button"));
+    NodeExt* button = ext(getNodeByPath(window.get(), "panel/box/button"));
     ASSERT_TRUE(button);
     button->get_callback_by_description("runevent:ping")(nullptr);
     EXPECT_EQ(journal(), (std::vector<std::string>{"panel@panel"}));
@@ -319,8 +319,8 @@ TEST_F(NodeExtTest, CallablesOfAnOwnerThatIsGoneDoNothing) {
         IntrusivePtr<engine::Node> owner =
             build(R"(<node type="nodeext" name="owner"><events><e name="ping"><record mark="x"/></e></events></node>)");
         ASSERT_TRUE(owner);
-        run = ext(owner)->get_callback_by_description("runevent:ping");
-        push = ext(owner)->get_callback_by_description("pushlayer:ini/window.xml");
+        run = ext(owner.get())->get_callback_by_description("runevent:ping");
+        push = ext(owner.get())->get_callback_by_description("pushlayer:ini/window.xml");
         run(nullptr);
         ASSERT_EQ(journal().size(), 1u);
     }
@@ -364,7 +364,7 @@ TEST_F(NodeExtTest, TheSpriteWrapperIsMadeByItsTypeName) {
           <events><e name="ping"><record mark="sprite"/></e></events>
         </node>)");
     ASSERT_TRUE(dynamic_cast<SpriteExt*>(node.get()));
-    EXPECT_TRUE(ext(node)->runEvent("ping"));
+    EXPECT_TRUE(ext(node.get())->runEvent("ping"));
     EXPECT_EQ(journal(), (std::vector<std::string>{"sprite@badge"}));
 }
 

@@ -131,7 +131,7 @@ public:
 
 private:
     static std::string flag(const char* name, bool on) { return std::string(name) + ":" + boolToStr(on) + ";"; }
-    engine::RefPtr<engine::Node> area_;
+    IntrusivePtr<engine::Node> area_;
 };
 
 class StandInBlurWindow : public engine::Layer, public BlurProperties {
@@ -582,7 +582,7 @@ TEST_F(PropertyTableTest, EachPropertySetsItsStateByNameAndById) {
         ASSERT_NE(id, 0) << row.property << " is in the table";
         for (bool byName : {true, false}) {
             SCOPED_TRACE(std::string(row.property) + "=\"" + row.value + "\" " + (byName ? "by name" : "by id"));
-            engine::RefPtr<engine::Node> node(make(row.kind));
+            IntrusivePtr<engine::Node> node(make(row.kind));
             ASSERT_TRUE(node);
             if (row.prepare) row.prepare(node.get());
             if (byName) xmlLoader::setProperty(node.get(), std::string(row.property), row.value);
@@ -595,7 +595,7 @@ TEST_F(PropertyTableTest, EachPropertySetsItsStateByNameAndById) {
 
 TEST_F(PropertyTableTest, AShaderProgramThatCannotBeMadeIsLoggedAndTheNodeKeepsItsOwn) {
     engine::testkit::LogCapture log;
-    engine::RefPtr<engine::Node> node(engine::Sprite::create());
+    IntrusivePtr<engine::Node> node(engine::Sprite::create());
     xmlLoader::setProperty(node.get(), std::string("shaderprogram"), "grayscale");
     xmlLoader::setProperty(node.get(), std::string("shaderprogram"), "shaders/none");
     EXPECT_EQ(log.count("cannot create GL shader program by name or path: [shaders/none]"), 1);
@@ -619,22 +619,22 @@ public:
 TEST_F(PropertyTableTest, WhatTheTableDoesNotTakeGoesToTheNodesHookByNameOrIsLogged) {
     engine::testkit::LogCapture log;
     IntrusivePtr<HookedSprite> sprite = HookedSprite::create();
-    xmlLoader::setProperty(sprite, std::string("visible"), "no");
+    xmlLoader::setProperty(sprite.get(), std::string("visible"), "no");
     EXPECT_TRUE(sprite->isVisible()) << "the class took the property over";
 
     // Rows that do not apply to a sprite, an unknown name (its raw value, before macros), and a row
     // that applies to no kind of this node but still counts as handled.
-    xmlLoader::setProperty(sprite, std::string("progresstype"), "radial");
-    xmlLoader::setProperty(sprite, std::string("enabled"), "no");
-    xmlLoader::setProperty(sprite, std::string("glow_level"), "##who##");
-    xmlLoader::setProperty(sprite, std::string("text"), "greeting");
+    xmlLoader::setProperty(sprite.get(), std::string("progresstype"), "radial");
+    xmlLoader::setProperty(sprite.get(), std::string("enabled"), "no");
+    xmlLoader::setProperty(sprite.get(), std::string("glow_level"), "##who##");
+    xmlLoader::setProperty(sprite.get(), std::string("text"), "greeting");
     EXPECT_EQ(sprite->byName, "progresstype=radial;enabled=no;glow_level=##who##;");
     EXPECT_FALSE(log.contains("unknown property")) << "the hook took what the table does not know";
 
-    xmlLoader::setProperty(sprite, std::string("unheard"), "1");
+    xmlLoader::setProperty(sprite.get(), std::string("unheard"), "1");
     EXPECT_EQ(log.count("unknown property 'unheard' on a SpriteExt"), 1);
 
-    engine::RefPtr<engine::Node> node(engine::Node::create());
+    IntrusivePtr<engine::Node> node(engine::Node::create());
     xmlLoader::setProperty(node.get(), std::string("bogus"), "1");
     xmlLoader::setProperty(node.get(), std::string("percent"), "50");  // not handled: dropped silently
     EXPECT_EQ(log.count("unknown property 'bogus' on a Node"), 1);
@@ -662,7 +662,7 @@ TEST_F(PropertyTableTest, BookedNamesReachTheClassByTheirId) {
     EXPECT_EQ(xmlLoader::propertyTypeToStr(48), "") << "an id without a booking";
 
     IntrusivePtr<Booked> node = Booked::create();
-    xmlLoader::setProperty(node, std::string("tutorial_step"), "##who##");
+    xmlLoader::setProperty(node.get(), std::string("tutorial_step"), "##who##");
     EXPECT_EQ(node->seen, "World") << "by id, after macro expansion";
 }
 
@@ -720,12 +720,12 @@ TEST_F(PropertyTableTest, ACallbackComesFromTheInnermostOwnerThatKnowsIt) {
     IntrusivePtr<Owner> window = Owner::create();
     screen->known = {"play", "shop"};
     window->known = {"shop"};
-    xmlLoader::DirectoryBooking outer(screen);
-    xmlLoader::DirectoryBooking inner(window);
+    xmlLoader::DirectoryBooking outer(screen.get());
+    xmlLoader::DirectoryBooking inner(window.get());
 
-    engine::RefPtr<StandInMenuItem> play(StandInMenuItem::create());
+    IntrusivePtr<StandInMenuItem> play(StandInMenuItem::create());
     xmlLoader::setProperty(play.get(), std::string("callback"), "play");
-    engine::RefPtr<StandInMenuItem> shop(StandInMenuItem::create());
+    IntrusivePtr<StandInMenuItem> shop(StandInMenuItem::create());
     xmlLoader::setProperty(shop.get(), std::string("callback"), "shop");
     play->activate();
     shop->activate();
@@ -736,7 +736,7 @@ TEST_F(PropertyTableTest, ACallbackComesFromTheInnermostOwnerThatKnowsIt) {
     EXPECT_EQ(shop->callbacksSet, 1) << "installed once, not once per owner";
 
     // Both owners know it: the slider still gets exactly one listener, the window's.
-    engine::RefPtr<StandInSlider> slider(StandInSlider::create());
+    IntrusivePtr<StandInSlider> slider(StandInSlider::create());
     xmlLoader::setProperty(slider.get(), 60, "shop");
     EXPECT_EQ(slider->callbacksSet, 1);
 
@@ -750,9 +750,9 @@ TEST_F(PropertyTableTest, ACallbackComesFromTheInnermostOwnerThatKnowsIt) {
 TEST_F(PropertyTableTest, AButtonWhoseDescriptionNobodyAnswersDoesNothingWhenPressed) {
     IntrusivePtr<Owner> screen = Owner::create();
     screen->known = {"play"};
-    engine::RefPtr<engine::Scene> scene(engine::Scene::create());
-    engine::RefPtr<engine::ui::Button> silent(engine::ui::Button::create());
-    engine::RefPtr<engine::ui::Button> kept(engine::ui::Button::create());
+    IntrusivePtr<engine::Scene> scene(engine::Scene::create());
+    IntrusivePtr<engine::ui::Button> silent(engine::ui::Button::create());
+    IntrusivePtr<engine::ui::Button> kept(engine::ui::Button::create());
     int keptClicks = 0;
     kept->addClickEventListener([&keptClicks](engine::Object*) { ++keptClicks; });
     for (auto [button, x] : {std::pair{silent.get(), 200.f}, std::pair{kept.get(), 600.f}}) {
@@ -762,13 +762,13 @@ TEST_F(PropertyTableTest, AButtonWhoseDescriptionNobodyAnswersDoesNothingWhenPre
         scene->addChild(button);
     }
     {
-        xmlLoader::DirectoryBooking booking(screen);
+        xmlLoader::DirectoryBooking booking(screen.get());
         xmlLoader::setProperty(silent.get(), std::string("callback"), "unknown");
         xmlLoader::setProperty(kept.get(), std::string("callback"), "unknown");
     }
     EXPECT_FALSE(silent->clickCallback()) << "no empty callable is installed";
 
-    host.run(scene);
+    host.run(scene.get());
     host.tap(engine::Vec2(200, 300));
     host.tap(engine::Vec2(600, 300));
     EXPECT_EQ(keptClicks, 1) << "the listener it had still answers";

@@ -17,7 +17,7 @@
 #include "engine/testkit/LogCapture.h"
 #include "framework/LayerExt.h"
 #include "framework/SmartScene.h"
-#include "tests/framework/WindowTestSupport.h"
+#include "tests/support/WindowTest.h"
 
 namespace game {
 namespace {
@@ -47,7 +47,7 @@ protected:
     IntrusivePtr<Scene> runScene() {
         mainWindow = window("main");
         IntrusivePtr<Scene> scene = Scene::create(mainWindow.get());
-        host.run(scene);
+        host.run(scene.get());
         takeJournal();
         return scene;
     }
@@ -75,15 +75,15 @@ TEST_F(SmartSceneTest, ExclusivePushesDeactivateTheFramesBelowAndClosingBringsTh
     IntrusivePtr<SmartScene> scene = runScene();
     IntrusivePtr<ProbeWindow> a = window("A");
     IntrusivePtr<ProbeWindow> b = window("B");
-    engine::Node* aContent = content(a);
+    engine::Node* aContent = content(a.get());
     int touchesOnA = 0;
     engine::TouchOneByOneListener* touch = engine::TouchOneByOneListener::create();
     touch->onBegan = [&](engine::Touch*, engine::Event*) { return ++touchesOnA > 0; };
     engine::Director::shared().dispatcher().addListener(touch, a.get());
 
-    scene->pushLayer(a, true);
+    scene->pushLayer(a.get(), true);
     EXPECT_EQ(takeJournal(), (Lines{"A enter", "A appearance", "main exit", "main on_exit"}));
-    scene->pushLayer(b, true);
+    scene->pushLayer(b.get(), true);
     EXPECT_EQ(takeJournal(), (Lines{"B enter", "B appearance", "A exit", "A on_exit"}));
     host.step();
     host.tap({500, 400});
@@ -111,7 +111,7 @@ TEST_F(SmartSceneTest, ExclusivePushesDeactivateTheFramesBelowAndClosingBringsTh
     host.tap({500, 400});
     EXPECT_EQ(touchesOnA, 1);
     host.advance(0.25);
-    EXPECT_EQ(shadowChildren(scene), 1) << "B's shadow faded out and left";
+    EXPECT_EQ(shadowChildren(scene.get()), 1) << "B's shadow faded out and left";
 
     a->disappearance();
     host.step();
@@ -120,7 +120,7 @@ TEST_F(SmartSceneTest, ExclusivePushesDeactivateTheFramesBelowAndClosingBringsTh
     EXPECT_EQ(scene->getStack().size(), 1u);
     EXPECT_TRUE(scene->getShadows().empty());
     host.advance(0.25);
-    EXPECT_EQ(shadowChildren(scene), 0);
+    EXPECT_EQ(shadowChildren(scene.get()), 0);
 }
 
 struct FadeRow {
@@ -138,9 +138,9 @@ TEST_F(SmartSceneTest, TheShadowFadesInToTheClassWideOpacityAndOutAgainFrameByFr
         SmartScene::setOpacityBackLayer(row.opacity);
         IntrusivePtr<SmartScene> scene = runScene();
         IntrusivePtr<ProbeWindow> a = window("A");
-        engine::Node* below = content(mainWindow);
-        engine::Node* above = content(a);
-        scene->pushLayer(a, true);
+        engine::Node* below = content(mainWindow.get());
+        engine::Node* above = content(a.get());
+        scene->pushLayer(a.get(), true);
         ASSERT_EQ(scene->getShadows().size(), 1u);
         IntrusivePtr<engine::Sprite> shadow = scene->getShadows()[0];
         EXPECT_EQ(shadow->opacity(), 0);
@@ -175,8 +175,8 @@ TEST_F(SmartSceneTest, ASharedPushJoinsTheTopFrameWithoutAShadow) {
     IntrusivePtr<SmartScene> scene = runScene();
     IntrusivePtr<ProbeWindow> a = window("A");
     IntrusivePtr<ProbeWindow> d = window("D");
-    scene->pushLayer(a, true);
-    scene->pushLayer(d, false);
+    scene->pushLayer(a.get(), true);
+    scene->pushLayer(d.get(), false);
     ASSERT_EQ(scene->getStack().size(), 2u);
     EXPECT_EQ(scene->getStack()[1], (SmartScene::Frame{a, d}));
     EXPECT_EQ(scene->getShadows().size(), 1u);
@@ -217,7 +217,7 @@ TEST_F(SmartSceneTest, ThePushModeOverridesTheCallersFlag) {
         SCOPED_TRACE(testing::Message() << "mode " << row.mode << ", exclusive " << row.exclusive);
         IntrusivePtr<SmartScene> scene = runScene();
         scene->setPushMode(row.mode);
-        scene->pushLayer(window("A"), row.exclusive);
+        scene->pushLayer(window("A").get(), row.exclusive);
         EXPECT_EQ(scene->getStack().size(), row.frames);
         EXPECT_EQ(scene->getShadows().size(), row.shadows);
         EXPECT_EQ(mainWindow->isOnStage(), row.frames == 1);
@@ -228,8 +228,8 @@ TEST_F(SmartSceneTest, LeavingTheStageRunsEachWindowsOnExitOnce) {
     IntrusivePtr<SmartScene> scene = runScene();
     IntrusivePtr<ProbeWindow> a = window("A");
     IntrusivePtr<ProbeWindow> b = window("B");
-    scene->pushLayer(a, true);
-    scene->pushLayer(b, true);
+    scene->pushLayer(a.get(), true);
+    scene->pushLayer(b.get(), true);
     takeJournal();
 
     coverScene();
@@ -251,7 +251,7 @@ TEST_F(SmartSceneTest, LeavingTheStageRunsEachWindowsOnExitOnce) {
 TEST_F(SmartSceneTest, AWindowRemovedWhileTheSceneIsOffStageLeavesItsFrameAtTheNextEntry) {
     IntrusivePtr<SmartScene> scene = runScene();
     IntrusivePtr<ProbeWindow> a = window("A");
-    scene->pushLayer(a, true);
+    scene->pushLayer(a.get(), true);
     host.advance(0.3);
     coverScene();
 
@@ -266,7 +266,7 @@ TEST_F(SmartSceneTest, AWindowRemovedWhileTheSceneIsOffStageLeavesItsFrameAtTheN
     EXPECT_TRUE(mainWindow->isOnStage());
     EXPECT_EQ(takeJournal(), (Lines{"main enter"}));
     host.advance(0.25);
-    EXPECT_EQ(shadowChildren(scene), 0);
+    EXPECT_EQ(shadowChildren(scene.get()), 0);
 }
 
 TEST_F(SmartSceneTest, ACoveredWindowRemovedByCodeGoesWithTheFrameAboveIt) {
@@ -275,8 +275,8 @@ TEST_F(SmartSceneTest, ACoveredWindowRemovedByCodeGoesWithTheFrameAboveIt) {
     IntrusivePtr<SmartScene> scene = runScene();
     IntrusivePtr<ProbeWindow> a = window("A");
     IntrusivePtr<ProbeWindow> b = window("B");
-    scene->pushLayer(a, true);
-    scene->pushLayer(b, true);
+    scene->pushLayer(a.get(), true);
+    scene->pushLayer(b.get(), true);
     a->removeFromParent();
     EXPECT_EQ(scene->getStack().size(), 3u);
 
@@ -287,7 +287,7 @@ TEST_F(SmartSceneTest, ACoveredWindowRemovedByCodeGoesWithTheFrameAboveIt) {
     EXPECT_TRUE(scene->getShadows().empty());
     EXPECT_FALSE(a->isOnStage());
     host.advance(0.25);
-    EXPECT_EQ(shadowChildren(scene), 0);
+    EXPECT_EQ(shadowChildren(scene.get()), 0);
 }
 
 TEST_F(SmartSceneTest, TheHooksHearEachPushAndEachClosingOnce) {
@@ -295,13 +295,13 @@ TEST_F(SmartSceneTest, TheHooksHearEachPushAndEachClosingOnce) {
     IntrusivePtr<ProbeWindow> a = window("A");
     scene->pushLayer(nullptr, true);
     EXPECT_EQ(scene->getStack().size(), 1u);
-    scene->pushLayer(a, true);
-    scene->pushLayer(a, true);  // already a child: refused
+    scene->pushLayer(a.get(), true);
+    scene->pushLayer(a.get(), true);  // already a child: refused
     EXPECT_EQ(scene->getStack().size(), 2u);
 
     // A child the scene did not push is no window of its stack.
     IntrusivePtr<ProbeWindow> stray = window("stray");
-    scene->addChild(stray);
+    scene->addChild(stray.get());
     stray->removeFromParent();
 
     a->removeFromParent();
@@ -316,7 +316,7 @@ TEST_F(SmartSceneTest, TheHooksHearEachPushAndEachClosingOnce) {
 TEST_F(SmartSceneTest, ADeferredPushWaitsBehindABlockerUntilItsShadowHasFadedIn) {
     IntrusivePtr<SmartScene> scene = runScene();
     IntrusivePtr<ProbeWindow> a = window("A");
-    scene->pushLayer(a, true, true);
+    scene->pushLayer(a.get(), true, true);
     EXPECT_EQ(a->parent(), nullptr);
     ASSERT_EQ(scene->getStack().size(), 2u);
     ASSERT_EQ(scene->getShadows().size(), 1u);
@@ -347,16 +347,16 @@ TEST_F(SmartSceneTest, ResettingTheMainLayerDropsEveryWindow) {
         SCOPED_TRACE("while the scene runs");
         IntrusivePtr<HookScene> scene = runScene<HookScene>();
         IntrusivePtr<ProbeWindow> shared = window("N");
-        scene->pushLayer(shared, false);
-        scene->pushLayer(window("A"), true);
-        scene->pushLayer(window("B"), true);
+        scene->pushLayer(shared.get(), false);
+        scene->pushLayer(window("A").get(), true);
+        scene->pushLayer(window("B").get(), true);
         const size_t children = scene->children().size();
-        scene->resetMainLayer(mainWindow);
+        scene->resetMainLayer(mainWindow.get());
         EXPECT_EQ(scene->children().size(), children) << "the same layer again changes nothing";
 
         IntrusivePtr<ProbeWindow> next = window("next");
         takeJournal();
-        scene->resetMainLayer(next);
+        scene->resetMainLayer(next.get());
         const Lines lines = takeJournal();
         for (const char* name : {"poped B", "poped A", "poped N"})
             EXPECT_EQ(std::count(lines.begin(), lines.end(), name), 1) << name;
@@ -373,12 +373,12 @@ TEST_F(SmartSceneTest, ResettingTheMainLayerDropsEveryWindow) {
         IntrusivePtr<HookScene> scene = runScene<HookScene>();
         IntrusivePtr<ProbeWindow> a = window("A");
         IntrusivePtr<ProbeWindow> b = window("B");
-        scene->pushLayer(a, true);
-        scene->pushLayer(b, true);
+        scene->pushLayer(a.get(), true);
+        scene->pushLayer(b.get(), true);
         coverScene();
         takeJournal();
         IntrusivePtr<ProbeWindow> next = window("next");
-        scene->resetMainLayer(next);
+        scene->resetMainLayer(next.get());
         const Lines lines = takeJournal();
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "poped A"), 1);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "poped B"), 1);
@@ -393,8 +393,8 @@ TEST_F(SmartSceneTest, ResettingTheMainLayerDropsEveryWindow) {
 
 TEST_F(SmartSceneTest, ClearingLeavesNoChildrenAndNoMainLayer) {
     IntrusivePtr<SmartScene> scene = runScene();
-    scene->pushLayer(window("A"), true);
-    scene->pushLayer(window("B"), false);
+    scene->pushLayer(window("A").get(), true);
+    scene->pushLayer(window("B").get(), false);
     scene->clearStack();
     EXPECT_TRUE(scene->children().empty());
     EXPECT_EQ(scene->getMainLayer(), nullptr);
@@ -403,7 +403,7 @@ TEST_F(SmartSceneTest, ClearingLeavesNoChildrenAndNoMainLayer) {
 
     // Windows still stack without a main layer.
     IntrusivePtr<ProbeWindow> c = window("C");
-    scene->pushLayer(c, true);
+    scene->pushLayer(c.get(), true);
     EXPECT_TRUE(c->isOnStage());
     c->removeFromParent();
     EXPECT_TRUE(scene->getShadows().empty());
@@ -415,13 +415,13 @@ TEST_F(SmartSceneTest, AMissingShadowImageOrANegativeFadeStillDarkensAndClears) 
     scene->setShadowResource("images/no_such_shadow.png");
     scene->setDurationShadowFade(-1);
     IntrusivePtr<ProbeWindow> a = window("A");
-    scene->pushLayer(a, true);
+    scene->pushLayer(a.get(), true);
     EXPECT_TRUE(log.contains("no shadow image 'images/no_such_shadow.png'"));
     ASSERT_EQ(scene->getShadows().size(), 1u);
     IntrusivePtr<engine::Sprite> shadow = scene->getShadows()[0];
     host.step();
     EXPECT_EQ(shadow->opacity(), 204) << "a fade of no length is done at once";
-    EXPECT_TRUE(host.isDrawn(shadow));
+    EXPECT_TRUE(host.isDrawn(shadow.get()));
     a->removeFromParent();
     host.step();
     EXPECT_EQ(shadow->parent(), nullptr);
@@ -464,8 +464,8 @@ TEST_F(SmartSceneTest, AWindowAskedForOutsideASmartSceneOrFromAFileWithoutOneIsD
     engine::testkit::LogCapture log;
     IntrusivePtr<LayerExt> lone = window("lone");
     IntrusivePtr<engine::Scene> plain = engine::Scene::create();
-    plain->addChild(lone);
-    host.run(plain);
+    plain->addChild(lone.get());
+    host.run(plain.get());
     lone->get_callback_by_description("pushlayer:ini/popup.xml")(nullptr);
     EXPECT_TRUE(log.contains("outside a SmartScene"));
     EXPECT_EQ(plain->children().size(), 1u);

@@ -23,7 +23,7 @@
 #include "engine/testkit/LogCapture.h"
 #include "framework/LayerExt.h"
 #include "framework/SmartScene.h"
-#include "tests/framework/WindowTestSupport.h"
+#include "tests/support/WindowTest.h"
 #include "widgets/SpineCache.h"
 #include "widgets/SpineNode.h"
 
@@ -60,7 +60,7 @@ protected:
     void freshOwner() {
         mainWindow = window("main");
         scene = SmartScene::create(mainWindow.get());
-        host.run(scene);
+        host.run(scene.get());
         // One play of a file at a time: what the previous row played must not hold its slot.
         AudioEngine::shared()->stopAllEffects();
         engine::Device::shared().clearRecords();
@@ -69,7 +69,7 @@ protected:
         loadMessages.clear();
         for (const auto& box : engine::Device::shared().messageBoxes()) loadMessages.push_back(box.text);
         engine::Device::shared().clearRecords();
-        scene->pushLayer(owner, true);
+        scene->pushLayer(owner.get(), true);
         takeJournal();
         audioMark = engine::AudioBackend::shared().events().size();
     }
@@ -323,7 +323,7 @@ TEST_F(XmlEventsTest, ValuesAndNamesThatFindNothingOrGoOutOfRangeGiveALogLineAnd
     LogCapture log;
     IntrusivePtr<LayerExt> bad = xmlLoader::load_node<LayerExt>("ini/bad_events.xml");
     ASSERT_TRUE(bad);
-    scene->pushLayer(bad, false);
+    scene->pushLayer(bad.get(), false);
 
     EXPECT_TRUE(bad->runEvent("far_away"));
     engine::Node* far = bad->getChildByPath("far");

@@ -123,7 +123,7 @@ TEST_F(XmlLoader, TemplateBuildsTheNodeAndTheElementIsAppliedOverIt) {
     EXPECT_EQ(node->name(), "derived");
     EXPECT_EQ(node->position(), engine::Vec2(5, 6)) << "the including element wins";
     EXPECT_EQ(node->contentSize(), engine::Size(10, 20)) << "what the template set stays";
-    EXPECT_TRUE(child(node, "part"));
+    EXPECT_TRUE(child(node.get(), "part"));
     EXPECT_EQ(node->loadedCalls, 1) << "onLoaded once, after everything";
     EXPECT_EQ(node->childrenAtLoaded, 1u);
 
@@ -150,22 +150,22 @@ TEST_F(XmlLoader, ChildrenAreReusedByNameAndByPath) {
     EXPECT_EQ(names, (std::vector<std::string>{"item", "group", "listed"}))
         << "one item; the validated block adds nothing; other tags are ignored";
 
-    engine::Node* item = child(root, "item");
+    engine::Node* item = child(root.get(), "item");
     EXPECT_EQ(item->position(), engine::Vec2(1, 2));
     EXPECT_EQ(item->contentSize(), engine::Size(3, 4));
 
-    engine::Node* leaf = child(child(root, "group"), "leaf");
+    engine::Node* leaf = child(child(root.get(), "group"), "leaf");
     ASSERT_TRUE(leaf);
     EXPECT_FLOAT_EQ(leaf->scaleX(), 2);
-    EXPECT_EQ(leaf->parent(), child(root, "group")) << "not re-parented";
-    EXPECT_EQ(child(root, "listed")->localZOrder(), -1);
+    EXPECT_EQ(leaf->parent(), child(root.get(), "group")) << "not re-parented";
+    EXPECT_EQ(child(root.get(), "listed")->localZOrder(), -1);
 }
 
 TEST_F(XmlLoader, AttributesApplyInDocumentOrder) {
     IntrusivePtr<engine::Node> root = xmlLoader::load_node("loader/order.xml");
     ASSERT_TRUE(root);
-    EXPECT_FLOAT_EQ(child(root, "size_first")->scaleX(), 0.5f);
-    EXPECT_FLOAT_EQ(child(root, "strech_first")->scaleX(), 1) << "no size yet when the stretch was read";
+    EXPECT_FLOAT_EQ(child(root.get(), "size_first")->scaleX(), 0.5f);
+    EXPECT_FLOAT_EQ(child(root.get(), "strech_first")->scaleX(), 1) << "no size yet when the stretch was read";
 }
 
 TEST_F(XmlLoader, MacrosOfElementsAndTheirScope) {
@@ -174,7 +174,7 @@ TEST_F(XmlLoader, MacrosOfElementsAndTheirScope) {
     ASSERT_EQ(root->children().size(), 2u);
     EXPECT_EQ(root->children()[0]->name(), "inner");
     EXPECT_EQ(root->children()[0]->tag(), 0) << "the macroses element comes later in the document";
-    EXPECT_EQ(child(root, "tagged")->tag(), 42);
+    EXPECT_EQ(child(root.get(), "tagged")->tag(), 42);
     EXPECT_EQ(xmlLoader::macros::get("label"), "inner") << "a node file's macros stay process-wide";
 }
 
@@ -230,13 +230,13 @@ TEST_F(XmlLoader, BrokenFile) {
     IntrusivePtr<engine::Node> node = xmlLoader::load_node("loader/broken.xml");
     ASSERT_TRUE(node);
     EXPECT_EQ(node->name(), "a");
-    EXPECT_TRUE(child(node, "b"));
+    EXPECT_TRUE(child(node.get(), "b"));
 }
 
 TEST_F(XmlLoader, ATemplatedChildHoldsOneSetOfItsOwnNodes) {
     IntrusivePtr<engine::Node> window = xmlLoader::load_node("loader/window_with_panel.xml");
     ASSERT_TRUE(window);
-    auto* panel = dynamic_cast<Panel*>(child(window, "p1"));
+    auto* panel = dynamic_cast<Panel*>(child(window.get(), "p1"));
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->loadedCalls, 2) << "once after its template, once from the window's descent";
     EXPECT_EQ(panel->childCount(), 1u);
@@ -249,7 +249,7 @@ TEST_F(XmlLoader, AFileThatIncludesItselfStopsAtTheNestingBound) {
     IntrusivePtr<engine::Node> node = xmlLoader::load_node("loader/self_include.xml");
     ASSERT_TRUE(node);
     int depth = 0;
-    for (engine::Node* n = node; n; n = n->children().empty() ? nullptr : n->children()[0]) ++depth;
+    for (engine::Node* n = node.get(); n; n = n->children().empty() ? nullptr : n->children()[0]) ++depth;
     EXPECT_EQ(depth, xmlLoader::kMaxFileNesting);
     EXPECT_EQ(log.count("nested deeper than"), 1);
 }
@@ -263,7 +263,7 @@ TEST_F(XmlLoader, DeeplyNestedElementsStopAtTheNestingBound) {
     IntrusivePtr<engine::Node> node = fromText(text);
     ASSERT_TRUE(node);
     int depth = 0;
-    for (engine::Node* n = node; n; n = n->children().empty() ? nullptr : n->children()[0]) ++depth;
+    for (engine::Node* n = node.get(); n; n = n->children().empty() ? nullptr : n->children()[0]) ++depth;
     EXPECT_EQ(depth, xmlLoader::kMaxElementNesting);
     EXPECT_EQ(log.count("elements nested deeper than"), 1);
 }
@@ -333,7 +333,7 @@ TEST_F(XmlLoader, CachedAndUncachedLoadsGiveTheSameTree) {
         IntrusivePtr<engine::Node> root = xmlLoader::load_node("loader/cached_screen.xml");
         EXPECT_TRUE(root);
         Macros::clear();
-        return root ? nodeTreeText(root) : std::string();
+        return root ? nodeTreeText(root.get()) : std::string();
     };
     xmlLoader::setDocumentCacheEnabled(false);
     const std::string uncached = load();
@@ -353,7 +353,7 @@ TEST_F(XmlLoader, CachedAndUncachedLoadsGiveTheSameTree) {
     ASSERT_TRUE(doc.load_string(R"(<node type="node" name="a" pos="1x2" macroses="t:5"><node type="node" tag="##t##"/></node>)"));
     IntrusivePtr<engine::Node> once = xmlLoader::load_node(doc.document_element());
     IntrusivePtr<engine::Node> twice = xmlLoader::load_node(doc.document_element());
-    EXPECT_EQ(nodeTreeText(once), nodeTreeText(twice));
+    EXPECT_EQ(nodeTreeText(once.get()), nodeTreeText(twice.get()));
     EXPECT_EQ(twice->children().at(0)->tag(), 5);
 }
 

@@ -11,7 +11,7 @@
 #include "map/ControllerLeague.h"
 #include "map/MapLayer.h"
 #include "player/UserData.h"
-#include "tests/app/ScreensTestSupport.h"
+#include "tests/support/ScreensTest.h"
 #include "widgets/Notifier.h"
 #include "widgets/ScoreLayer.h"
 

@@ -23,7 +23,7 @@
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "services/AdsPlugin.h"
-#include "ControllerTestSupport.h"
+#include "tests/support/ControllerTest.h"
 
 namespace game {
 namespace {

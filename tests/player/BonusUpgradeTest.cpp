@@ -13,7 +13,7 @@
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "player/mg/ModelUser.h"
-#include "MetagameTestSupport.h"
+#include "tests/support/MetagameTest.h"
 
 namespace game::mg {
 namespace {

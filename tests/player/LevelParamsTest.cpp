@@ -15,7 +15,7 @@
 #include "player/LevelParams.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTest.h"
 
 namespace game {
 namespace {

@@ -14,7 +14,7 @@
 #include "player/mg/DataStorage.h"
 #include "player/mg/Factory.h"
 #include "player/mg/ModelUser.h"
-#include "MetagameTestSupport.h"
+#include "tests/support/MetagameTest.h"
 
 namespace game::mg {
 namespace {

@@ -12,7 +12,7 @@
 #include "player/UserData.h"
 #include "player/mg/DataStorage.h"
 #include "player/mg/ModelUser.h"
-#include "MetagameTestSupport.h"
+#include "tests/support/MetagameTest.h"
 
 namespace game::mg {
 namespace {

@@ -11,7 +11,7 @@
 #include "player/ScoreByTime.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTest.h"
 
 namespace game {
 namespace {

@@ -17,7 +17,7 @@
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "player/mg/Notifier.h"
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTest.h"
 
 namespace game {
 namespace {

@@ -20,7 +20,7 @@
 #include "player/UserModelHost.h"
 #include "services/PlayServises.h"
 #include "units/HeroExp.h"
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTest.h"
 
 namespace game {
 namespace {

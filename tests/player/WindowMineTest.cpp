@@ -26,7 +26,7 @@
 #include "widgets/Text.h"
 #include "tests/support/SampleAssetsTest.h"
 #include "widgets/qxMenuItem.h"
-#include "ControllerTestSupport.h"
+#include "tests/support/ControllerTest.h"
 
 namespace game {
 namespace {

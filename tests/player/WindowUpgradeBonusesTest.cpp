@@ -25,7 +25,7 @@
 #include "widgets/qxMenuItem.h"
 #include "tests/support/RecordEvent.h"
 #include "tests/support/SampleAssetsTest.h"
-#include "ControllerTestSupport.h"
+#include "tests/support/ControllerTest.h"
 
 namespace game {
 namespace {

@@ -13,7 +13,7 @@
 #include "player/WindowUpgradeBonuses.h"
 #include "services/AdsPlugin.h"
 #include "widgets/ScoreLayer.h"
-#include "ControllerTestSupport.h"
+#include "tests/support/ControllerTest.h"
 
 namespace game {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "player/UserData.h"
 #include "shops/TowersEquipment.h"
-#include "tests/app/ScreensTestSupport.h"
+#include "tests/support/ScreensTest.h"
 #include "widgets/NotificationSources.h"
 
 namespace game {

@@ -35,7 +35,7 @@ protected:
                   "</node>");
         screen = xmlLoader::load_node(dir.path() + "/screen.xml");
         scene = engine::Scene::create();
-        if (screen) scene->addChild(screen);
+        if (screen) scene->addChild(screen.get());
     }
     void TearDown() override {
         screen = nullptr;
@@ -54,7 +54,7 @@ protected:
 
     engine::testkit::TempDir dir;
     IntrusivePtr<engine::Node> screen;
-    engine::RefPtr<engine::Scene> scene;
+    IntrusivePtr<engine::Scene> scene;
 };
 
 TEST_F(ButtonTest, SoundsWhenReleasedOverItAndZoomsWhilePressed) {
@@ -65,7 +65,7 @@ TEST_F(ButtonTest, SoundsWhenReleasedOverItAndZoomsWhilePressed) {
         EXPECT_EQ(sender, ok);
         ++clicks;
     });
-    host.run(scene);
+    host.run(scene.get());
 
     host.touchDown(0, kAt);
     EXPECT_FLOAT_EQ(ok->pressedRenderer()->scaleX(), 0.9f) << "zoom -0.1 while pressed";
@@ -91,16 +91,16 @@ TEST_F(ButtonTest, SoundsWhenReleasedOverItAndZoomsWhilePressed) {
 TEST_F(ButtonTest, PathsReachTheStateImagesAndTheTitle) {
     Button* ok = button();
     ASSERT_TRUE(ok);
-    EXPECT_EQ(getNodeByPath(screen, "ok/normal"), ok->normalRenderer());
-    EXPECT_EQ(getNodeByPath(screen, "ok/selected"), ok->pressedRenderer());
-    EXPECT_EQ(getNodeByPath(screen, "ok/disabled"), ok->disabledRenderer());
+    EXPECT_EQ(getNodeByPath(screen.get(), "ok/normal"), ok->normalRenderer());
+    EXPECT_EQ(getNodeByPath(screen.get(), "ok/selected"), ok->pressedRenderer());
+    EXPECT_EQ(getNodeByPath(screen.get(), "ok/disabled"), ok->disabledRenderer());
     ASSERT_TRUE(ok->titleLabel());
-    EXPECT_EQ(getNodeByPath(screen, "ok/text"), ok->titleLabel());
+    EXPECT_EQ(getNodeByPath(screen.get(), "ok/text"), ok->titleLabel());
     EXPECT_EQ(ok->titleText(), "OK");
 
     IntrusivePtr<Button> bare = Button::create();
     EXPECT_EQ(bare->childByName("text"), nullptr) << "no title before a title setter";
-    engine::RefPtr<engine::Node> child(engine::Node::create());
+    IntrusivePtr<engine::Node> child(engine::Node::create());
     child->setName("badge");
     bare->addChild(child.get());
     EXPECT_EQ(bare->childByName("badge"), child.get());

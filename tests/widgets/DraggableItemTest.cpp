@@ -9,7 +9,7 @@
 
 #include "framework/XmlLoader.h"
 #include "widgets/DraggableItem.h"
-#include "ControlsTestSupport.h"
+#include "tests/support/ControlsTest.h"
 
 namespace game {
 namespace {
@@ -30,7 +30,7 @@ protected:
     // The token of the node file (60x40 at 300x200, enabled as it loads), on stage.
     DraggableItem* loadToken() {
         board = xmlLoader::load_node("draggable.xml");
-        scene->addChild(board);
+        scene->addChild(board.get());
         auto* token = dynamic_cast<DraggableItem*>(board->childByName("token"));
         EXPECT_TRUE(token);
         return token;
@@ -55,7 +55,7 @@ TEST_F(DraggableItemTest, ItReactsOnlyWhileEnabledAndTheSwitchTakesEffectAtTheNe
     IntrusivePtr<DraggableItem> plain = DraggableItem::create();
     plain->setImageNormal("images/token.png");
     plain->setPosition(Vec2(600, 200));
-    scene->addChild(plain);
+    scene->addChild(plain.get());
     observe(plain.get());
     host.step();
     EXPECT_FALSE(plain->isEnabled());
@@ -173,7 +173,7 @@ TEST_F(DraggableItemTest, DragsAreMeasuredInTheParentsCoordinates) {
     item->setImageNormal("images/token.png");
     // At 300x200 on the screen, 120x80 large there.
     item->setPosition(Vec2(100, 50));
-    parent->addChild(item);
+    parent->addChild(item.get());
     observe(item.get());
     item->setEnabled(true, false);
     host.step();

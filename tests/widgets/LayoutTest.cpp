@@ -10,7 +10,7 @@
 #include "framework/Factory.h"
 #include "framework/XmlLoader.h"
 #include "widgets/Layout.h"
-#include "ControlsTestSupport.h"
+#include "tests/support/ControlsTest.h"
 
 namespace game {
 namespace {
@@ -47,7 +47,7 @@ TEST_F(LayoutTest, TruncatingKeepsTheFirstEntriesInChildOrderAndLaysThemOut) {
         IntrusivePtr<Layout> layout = Layout::create();
         layout->setLayoutType(engine::ui::Layout::Type::Vertical);
         layout->setContentSize(Size(100, 100));
-        std::vector<engine::RefPtr<engine::Node>> entries;
+        std::vector<IntrusivePtr<engine::Node>> entries;
         for (const char* name : {"a", "b", "c", "d", "e"}) {
             engine::ui::Widget* entry = engine::ui::Widget::create();
             entry->setName(name);
@@ -55,7 +55,7 @@ TEST_F(LayoutTest, TruncatingKeepsTheFirstEntriesInChildOrderAndLaysThemOut) {
             layout->addChild(entry, name[0] == 'e' ? -1 : 0);
             entries.emplace_back(entry);
         }
-        scene->addChild(layout);
+        scene->addChild(layout.get());
 
         xmlLoader::setProperty(layout.get(), "truncate_children", row.value);
         EXPECT_EQ(names(layout.get()), row.kept);

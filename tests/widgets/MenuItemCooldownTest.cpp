@@ -9,7 +9,7 @@
 #include "core/Config.h"
 #include "core/ImageManager.h"
 #include "engine/actions/TransformActions.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/testkit/EngineTest.h"
 #include "framework/MenuExt.h"
 #include "framework/ParamCollection.h"
@@ -43,7 +43,7 @@ protected:
         SceneTest::SetUp();
         Config::shared()->params = ParamCollection();
         menu = MenuExt::create();
-        scene->addChild(menu);
+        scene->addChild(menu.get());
     }
     void TearDown() override {
         ImageManager::shared()->unload_plist(kSheetPrefix);
@@ -56,7 +56,7 @@ protected:
         IntrusivePtr<RecordingCooldown> item = make_intrusive<RecordingCooldown>();
         EXPECT_TRUE(item->init(kBack, kIcon, duration, [this](engine::Object*) { ++clicks; }, cancel));
         item->setPosition(kAt);
-        menu->addChild(item);
+        menu->addChild(item.get());
         return item;
     }
 
@@ -124,7 +124,7 @@ TEST_F(MenuItemCooldownTest, TheSparkleHasSeventeenFramesOrSevenInTheDesertBuild
         item->setAnimationOnFull("airstrike");
         item->run();
         ASSERT_TRUE(host.stepUntil([&] { return item->fulls == 1; }));
-        engine::RefPtr<engine::Sprite> sparkle;  // held: it removes itself at the end
+        IntrusivePtr<engine::Sprite> sparkle;  // held: it removes itself at the end
         for (engine::Node* child : item->normalImage()->children())
             if (child->localZOrder() == 99) sparkle = dynamic_cast<engine::Sprite*>(child);
         ASSERT_TRUE(sparkle);

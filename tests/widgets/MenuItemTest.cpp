@@ -59,7 +59,7 @@ protected:
         MarkEvent::runs = 0;
         scene = engine::Scene::create();
         menu = MenuExt::create();
-        scene->addChild(menu);
+        scene->addChild(menu.get());
     }
     void TearDown() override {
         menu = nullptr;
@@ -75,7 +75,7 @@ protected:
             senders.push_back(s);
         });
         item->setPosition(kItemAt);
-        menu->addChild(item);
+        menu->addChild(item.get());
         return item;
     }
 
@@ -87,14 +87,14 @@ protected:
     }
     static std::string full(const std::string& name) { return engine::FileSystem::shared().fullPath(name); }
 
-    engine::RefPtr<engine::Scene> scene;
+    IntrusivePtr<engine::Scene> scene;
     IntrusivePtr<MenuExt> menu;
     std::vector<engine::Object*> senders;
 };
 
 TEST_F(MenuItemTest, PressScalesTheImagesAndTheClickSoundsCallsAndRaises) {
     IntrusivePtr<qxMenuItem> item = addItem(kButton, kButtonOn, "play");
-    host.run(scene);
+    host.run(scene.get());
     int pressed = 0, released = 0, activated = 0;
     item->observerOnSelected.add(1, [&] { ++pressed; });
     item->observerOnUnselected.add(1, [&] { ++released; });
@@ -122,7 +122,7 @@ TEST_F(MenuItemTest, PressScalesTheImagesAndTheClickSoundsCallsAndRaises) {
 
 TEST_F(MenuItemTest, CancelledOrMovedAwayTouchesDoNotClick) {
     IntrusivePtr<qxMenuItem> item = addItem(kButton, kButtonOn, "");
-    host.run(scene);
+    host.run(scene.get());
     int released = 0;
     item->observerOnUnselected.add(1, [&] { ++released; });
 
@@ -147,7 +147,7 @@ TEST_F(MenuItemTest, DelayedCallbackComesAfterTheSoundEventAndObservers) {
     IntrusivePtr<qxMenuItem> item = addItem(kButton, "", "");
     item->setDelayOnActivate(0.5f);
     item->setSound("audio/sound/Button.mp3");
-    host.run(scene);
+    host.run(scene.get());
     int activated = 0;
     item->observerOnActivate.add(1, [&] { ++activated; });
 
@@ -182,8 +182,8 @@ TEST_F(MenuItemTest, EventsReplaceTheScaleAnimationAndTheSwitchTurnsItOff) {
               "</node>");
     IntrusivePtr<qxMenuItem> item = xmlLoader::load_node<qxMenuItem>(dir.path() + "/item.xml");
     ASSERT_TRUE(item);
-    menu->addChild(item);
-    host.run(scene);
+    menu->addChild(item.get());
+    host.run(scene.get());
 
     host.touchDown(0, kItemAt);
     host.advance(0.3);
@@ -292,8 +292,8 @@ TEST_F(MenuItemTest, XmlCallbackDescriptionsAndSoundsReachTheItem) {
               "</node>");
     IntrusivePtr<engine::Node> screen = xmlLoader::load_node(dir.path() + "/screen.xml");
     ASSERT_TRUE(screen);
-    scene->addChild(screen);
-    host.run(scene);
+    scene->addChild(screen.get());
+    host.run(scene.get());
     auto* item = dynamic_cast<qxMenuItem*>(screen->childByName("menu")->childByName("go"));
     ASSERT_TRUE(item);
     EXPECT_EQ(item->getLabelNormal()->string(), "Quit");

@@ -170,18 +170,18 @@ TEST_F(NotificationBadge, BonusItemUpgradesAreDueWhenAStepCanBePaid) {
 TEST_F(NotificationBadge, ABadgeDecidesAsItEntersAndThenOnceASecond) {
     IntrusivePtr<engine::Node> badges = loadBadges();
     ASSERT_TRUE(badges);
-    NotificationIcon* both = badge(badges, "both");
+    NotificationIcon* both = badge(badges.get(), "both");
     ASSERT_TRUE(both);
     EXPECT_EQ(both->getTypes(), (std::vector<NotificationType>{NotificationType::league, NotificationType::laboratory}));
-    for (const char* name : {"both", "plain", "unknown", "empty"}) EXPECT_FALSE(badge(badges, name)->isVisible()) << name;
+    for (const char* name : {"both", "plain", "unknown", "empty"}) EXPECT_FALSE(badge(badges.get(), name)->isVisible()) << name;
 
     // Due on entering: the "_first" event where there is one, the plain one elsewhere.
     standIns.leagueAvailable = true;
-    scene->addChild(badges);
+    scene->addChild(badges.get());
     EXPECT_TRUE(both->isVisible());
-    EXPECT_TRUE(badge(badges, "plain")->isVisible());
-    EXPECT_FALSE(badge(badges, "unknown")->isVisible());
-    EXPECT_FALSE(badge(badges, "empty")->isVisible());
+    EXPECT_TRUE(badge(badges.get(), "plain")->isVisible());
+    EXPECT_FALSE(badge(badges.get(), "unknown")->isVisible());
+    EXPECT_FALSE(badge(badges.get(), "empty")->isVisible());
     EXPECT_EQ(journal(), (std::vector<std::string>{"both:show_first", "plain:show"}));
     EXPECT_EQ(standIns.towerTableReads, 0) << "the laboratory is not asked while the league is due";
 
@@ -192,7 +192,7 @@ TEST_F(NotificationBadge, ABadgeDecidesAsItEntersAndThenOnceASecond) {
     EXPECT_TRUE(both->isVisible());
     host.advance(0.6);
     EXPECT_FALSE(both->isVisible());
-    EXPECT_FALSE(badge(badges, "plain")->isVisible());
+    EXPECT_FALSE(badge(badges.get(), "plain")->isVisible());
     EXPECT_EQ(journal(), (std::vector<std::string>{"both:hide", "plain:hide"}));
 
     // Due later through its second kind: the plain event; no event while nothing changes.
@@ -201,7 +201,7 @@ TEST_F(NotificationBadge, ABadgeDecidesAsItEntersAndThenOnceASecond) {
     setGold(10);
     host.advance(1.0);
     EXPECT_TRUE(both->isVisible());
-    EXPECT_FALSE(badge(badges, "plain")->isVisible());
+    EXPECT_FALSE(badge(badges.get(), "plain")->isVisible());
     host.advance(3.0);
     EXPECT_EQ(journal(), (std::vector<std::string>{"both:show"}));
 
@@ -212,7 +212,7 @@ TEST_F(NotificationBadge, ABadgeDecidesAsItEntersAndThenOnceASecond) {
     host.advance(3.0);
     EXPECT_EQ(standIns.towerTableReads, reads);
     setGold(0);
-    scene->addChild(badges);
+    scene->addChild(badges.get());
     EXPECT_FALSE(both->isVisible());
     EXPECT_EQ(journal(), (std::vector<std::string>{"both:hide"}));
 }
@@ -220,10 +220,10 @@ TEST_F(NotificationBadge, ABadgeDecidesAsItEntersAndThenOnceASecond) {
 TEST_F(NotificationBadge, ABadgeNotDueOnEnteringStaysHiddenWithoutAnEvent) {
     IntrusivePtr<engine::Node> badges = loadBadges();
     ASSERT_TRUE(badges);
-    scene->addChild(badges);
+    scene->addChild(badges.get());
     host.advance(2.0);
     EXPECT_TRUE(journal().empty());
-    EXPECT_FALSE(badge(badges, "both")->isVisible());
+    EXPECT_FALSE(badge(badges.get(), "both")->isVisible());
 
     // Kinds add up over several properties; unknown names count as never.
     IntrusivePtr<NotificationIcon> icon = NotificationIcon::create();
@@ -232,7 +232,7 @@ TEST_F(NotificationBadge, ABadgeNotDueOnEnteringStaysHiddenWithoutAnEvent) {
     EXPECT_EQ(icon->getTypes(), (std::vector<NotificationType>{NotificationType::none, NotificationType::none,
                                                                NotificationType::league}));
     standIns.leagueAvailable = true;
-    scene->addChild(icon);
+    scene->addChild(icon.get());
     EXPECT_TRUE(icon->isVisible());
 }
 

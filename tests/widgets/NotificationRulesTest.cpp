@@ -281,7 +281,7 @@ TEST_F(NotificationRules, WithoutACooldownTheFirstFrameEvaluates) {
         "<r parameter=\"score.gold\" condition=\"greater:0\"/><never parameter=\"score.gold\" condition=\"less:0\"/>",
         "<events><event name=\"show_r\"><record mark=\"show_r\"/></event></events>");
     ASSERT_TRUE(node);
-    scene->addChild(node);
+    scene->addChild(node.get());
     host.step();
     EXPECT_EQ(journal(), (std::vector<std::string>{"show_r"}));
     EXPECT_FALSE(node->isShown("never"));

@@ -55,7 +55,7 @@ TEST_F(ParticlesNodeTest, PlayStopsTheEmissionOrRestartsTheEffect) {
     engine::Scene* scene = engine::Scene::create();
     host.run(scene);
     IntrusivePtr<ParticlesNode> glow = load(R"(<node type="particles" plist="widgets/glow.plist"/>)");
-    scene->addChild(glow);
+    scene->addChild(glow.get());
 
     host.advance(0.4);
     glow->setProperty("play", "yes");

@@ -24,9 +24,9 @@ TEST_F(SampleControls, EveryControlWorks) {
     IntrusivePtr<engine::Node> window = xmlLoader::load_node("ini/screens/sample_controls.xml");
     ASSERT_TRUE(window);
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-    engine::RefPtr<engine::Scene> scene(engine::Scene::create());
-    scene->addChild(window);
-    host.run(scene);
+    IntrusivePtr<engine::Scene> scene(engine::Scene::create());
+    scene->addChild(window.get());
+    host.run(scene.get());
 
     auto* map = dynamic_cast<ScrollLayer*>(window->childByName("map"));
     auto* list = dynamic_cast<Layout*>(window->childByName("list"));

@@ -54,10 +54,10 @@ TEST_F(SampleDialogs, LoadInEitherLanguageAndAnswerWithTheirButtons) {
                     DialogLayer::createAndRun(row.file, [&](bool answer) { answers.push_back(answer); });
                 ASSERT_TRUE(dialog);
                 EXPECT_TRUE(log.lines().empty()) << log.lines().front();
-                auto* question = dynamic_cast<Text*>(getNodeByPath(dialog, "question"));
+                auto* question = dynamic_cast<Text*>(getNodeByPath(dialog.get(), "question"));
                 ASSERT_TRUE(question);
                 EXPECT_EQ(question->string(), std::string(id) == "de" ? row.de : row.en);
-                auto* item = dynamic_cast<qxMenuItem*>(getNodeByPath(dialog, button));
+                auto* item = dynamic_cast<qxMenuItem*>(getNodeByPath(dialog.get(), button));
                 ASSERT_TRUE(item);
                 item->simulateClick();
                 EXPECT_EQ(answers, (std::vector<bool>{std::string(button) == "menu/yes"}));

@@ -26,14 +26,14 @@ TEST_F(SampleEffects, LoadsTheKnightTheSparksAndTheActions) {
     ASSERT_TRUE(screen);
     EXPECT_FALSE(log.contains("unknown property")) << "every attribute of the sample is taken";
 
-    auto* knight = dynamic_cast<SpineNode*>(getNodeByPath(screen, "knight"));
+    auto* knight = dynamic_cast<SpineNode*>(getNodeByPath(screen.get(), "knight"));
     ASSERT_TRUE(knight);
     EXPECT_TRUE(knight->getInitialized());
     ASSERT_TRUE(knight->current(0));
     EXPECT_EQ(knight->current(0)->animationName(), "walk");
     EXPECT_EQ(knight->skinName(), "gold");
 
-    auto* sparks = dynamic_cast<ParticlesNode*>(getNodeByPath(screen, "sparks"));
+    auto* sparks = dynamic_cast<ParticlesNode*>(getNodeByPath(screen.get(), "sparks"));
     ASSERT_TRUE(sparks);
     EXPECT_TRUE(sparks->isBlendAdditive());
     EXPECT_NE(sparks->texture(), nullptr);
@@ -42,7 +42,7 @@ TEST_F(SampleEffects, LoadsTheKnightTheSparksAndTheActions) {
 
     engine::Scene* scene = engine::Scene::create();
     host.run(scene);
-    scene->addChild(screen);
+    scene->addChild(screen.get());
     screen->runAction(screen->getAction("appear")->clone());
     host.advance(0.5);
     EXPECT_FLOAT_EQ(screen->scaleX(), 1);

@@ -35,15 +35,15 @@ TEST_F(SampleMenu, LoadsInEitherLanguageWithoutAComplaint) {
         ASSERT_TRUE(menu);
         EXPECT_TRUE(log.lines().empty()) << log.lines().front();
         const bool de = std::string(id) == "de";
-        EXPECT_EQ(text(menu, "title"), de ? "Beispielmenü" : "Sample menu");
-        EXPECT_EQ(text(menu, "main/play/normal/text"), de ? "Spielen" : "Play");
-        EXPECT_EQ(text(menu, "levels/level3/normal/text"), de ? "Stufe 3" : "Level 3");
-        EXPECT_EQ(text(menu, "levels/heading"), de ? "Stufen" : "Levels");
-        auto* title = dynamic_cast<Text*>(getNodeByPath(menu, "title"));
+        EXPECT_EQ(text(menu.get(), "title"), de ? "Beispielmenü" : "Sample menu");
+        EXPECT_EQ(text(menu.get(), "main/play/normal/text"), de ? "Spielen" : "Play");
+        EXPECT_EQ(text(menu.get(), "levels/level3/normal/text"), de ? "Stufe 3" : "Level 3");
+        EXPECT_EQ(text(menu.get(), "levels/heading"), de ? "Stufen" : "Levels");
+        auto* title = dynamic_cast<Text*>(getNodeByPath(menu.get(), "title"));
         ASSERT_TRUE(title);
         EXPECT_LE(title->contentSize().width * title->scaleX(), 400.01f) << "fitted in its box in either language";
-        EXPECT_TRUE(dynamic_cast<Button*>(getNodeByPath(menu, "ok")));
-        EXPECT_TRUE(getNodeByPath(menu, "sample_window/footer")) << "the sample window lies below";
+        EXPECT_TRUE(dynamic_cast<Button*>(getNodeByPath(menu.get(), "ok")));
+        EXPECT_TRUE(getNodeByPath(menu.get(), "sample_window/footer")) << "the sample window lies below";
     }
 }
 
@@ -51,16 +51,16 @@ TEST_F(SampleMenu, ButtonsAndTheLevelListAnswerTouches) {
     Language::shared()->set("en");
     IntrusivePtr<engine::Node> menu = xmlLoader::load_node("ini/screens/sample_menu.xml");
     ASSERT_TRUE(menu);
-    engine::RefPtr<engine::Scene> scene(engine::Scene::create());
-    scene->addChild(menu);
-    host.run(scene);
+    IntrusivePtr<engine::Scene> scene(engine::Scene::create());
+    scene->addChild(menu.get());
+    host.run(scene.get());
 
-    engine::Node* play = getNodeByPath(menu, "main/play");
+    engine::Node* play = getNodeByPath(menu.get(), "main/play");
     ASSERT_TRUE(play);
     host.tap(play->convertToWorldSpaceAR(engine::Vec2::Zero));
-    EXPECT_EQ(text(menu, "hint"), "Have fun!");
+    EXPECT_EQ(text(menu.get(), "hint"), "Have fun!");
 
-    auto* levels = dynamic_cast<ScrollMenu*>(getNodeByPath(menu, "levels"));
+    auto* levels = dynamic_cast<ScrollMenu*>(getNodeByPath(menu.get(), "levels"));
     ASSERT_TRUE(levels);
     EXPECT_EQ(levels->getItemsCount(), 12u);
     EXPECT_EQ(levels->getVisibleRowsCount(), 4);

@@ -36,17 +36,17 @@ TEST_F(SampleNotices, NoticesFollowTheGoldAndTheWelcomeAcknowledgement) {
     ScoreCounter::shared()->setMoney(mg::Resource::Crystals, 50, false);
     IntrusivePtr<engine::Node> menu = xmlLoader::load_node("ini/screens/sample_menu.xml");
     ASSERT_TRUE(menu);
-    scene->addChild(menu);
+    scene->addChild(menu.get());
     host.advance(1.1);
-    EXPECT_TRUE(visible(menu, "notices/left/welcome")) << "never acknowledged";
-    EXPECT_FALSE(visible(menu, "notices/left/rich"));
-    EXPECT_FALSE(visible(menu, "notices/left/video")) << "no ad network in the sample";
+    EXPECT_TRUE(visible(menu.get(), "notices/left/welcome")) << "never acknowledged";
+    EXPECT_FALSE(visible(menu.get(), "notices/left/rich"));
+    EXPECT_FALSE(visible(menu.get(), "notices/left/video")) << "no ad network in the sample";
 
     ScoreCounter::shared()->setMoney(mg::Resource::Crystals, 100, false);
     NotifierNode::notice("welcome");
     host.advance(0.5);
-    EXPECT_FALSE(visible(menu, "notices/left/welcome"));
-    EXPECT_TRUE(visible(menu, "notices/left/rich"));
+    EXPECT_FALSE(visible(menu.get(), "notices/left/welcome"));
+    EXPECT_TRUE(visible(menu.get(), "notices/left/rich"));
 }
 
 TEST_F(SampleNotices, ThePlayBadgeShowsWhileABonusUpgradeIsAffordable) {
@@ -56,15 +56,15 @@ TEST_F(SampleNotices, ThePlayBadgeShowsWhileABonusUpgradeIsAffordable) {
     ScoreCounter::shared()->setMoney(mg::Resource::Crystals, 0, false);
     IntrusivePtr<engine::Node> menu = xmlLoader::load_node("ini/screens/sample_menu.xml");
     ASSERT_TRUE(menu);
-    scene->addChild(menu);
-    EXPECT_FALSE(visible(menu, "main/play/badge"));
-    EXPECT_FALSE(visible(menu, "main/settings/badge")) << "no league and no tower table in the sample";
+    scene->addChild(menu.get());
+    EXPECT_FALSE(visible(menu.get(), "main/play/badge"));
+    EXPECT_FALSE(visible(menu.get(), "main/settings/badge")) << "no league and no tower table in the sample";
 
     ScoreCounter::shared()->setMoney(mg::Resource::Violet, 99999, false);
     ScoreCounter::shared()->setMoney(mg::Resource::Crystals, 99999, false);
     host.advance(1.0);
-    EXPECT_TRUE(visible(menu, "main/play/badge"));
-    EXPECT_FALSE(visible(menu, "main/settings/badge"));
+    EXPECT_TRUE(visible(menu.get(), "main/play/badge"));
+    EXPECT_FALSE(visible(menu.get(), "main/settings/badge"));
 }
 
 }  // namespace

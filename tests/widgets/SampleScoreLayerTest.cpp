@@ -39,7 +39,7 @@ protected:
         return label ? label->string() : "<no label at " + path + ">";
     }
 
-    engine::RefPtr<engine::Scene> scene;
+    IntrusivePtr<engine::Scene> scene;
 };
 
 TEST_F(SampleScoreLayer, BothStripsShowThePlayersValues) {
@@ -57,21 +57,21 @@ TEST_F(SampleScoreLayer, BothStripsShowThePlayersValues) {
             scene->addChild(layer.get(), 999);
             EXPECT_EQ(layer->name(), "scorelayer");
             // The starting values of ini/scores.xml and a full tank of ini/fuel.xml.
-            EXPECT_EQ(text(layer, "gold/value"), "200");
-            EXPECT_EQ(text(layer, "tickets/value"), "1");
-            EXPECT_EQ(text(layer, "stars/value"), "0");
-            EXPECT_EQ(text(layer, "violet/value"), "0");
-            EXPECT_EQ(text(layer, "rank/title"), std::string(id) == "de" ? "Rang 1" : "Rank 1");
+            EXPECT_EQ(text(layer.get(), "gold/value"), "200");
+            EXPECT_EQ(text(layer.get(), "tickets/value"), "1");
+            EXPECT_EQ(text(layer.get(), "stars/value"), "0");
+            EXPECT_EQ(text(layer.get(), "violet/value"), "0");
+            EXPECT_EQ(text(layer.get(), "rank/title"), std::string(id) == "de" ? "Rang 1" : "Rank 1");
             if (std::string(useFuel) == "yes") {
-                EXPECT_EQ(text(layer, "fuel/value"), "10");
+                EXPECT_EQ(text(layer.get(), "fuel/value"), "10");
                 EXPECT_EQ(layer->getTimeText(), "5m ");
                 ScoreCounter::shared()->setMoney(mg::Resource::Fuel, 9, false);
                 layer->change_time(299);
-                EXPECT_EQ(text(layer, "fuel/time"), "4m 59s");
-                EXPECT_TRUE(getNodeByPath(layer, "fuel/time")->isVisible());
+                EXPECT_EQ(text(layer.get(), "fuel/time"), "4m 59s");
+                EXPECT_TRUE(getNodeByPath(layer.get(), "fuel/time")->isVisible());
                 ScoreCounter::shared()->setMoney(mg::Resource::Fuel, 10, false);
             } else {
-                EXPECT_FALSE(getNodeByPath(layer, "fuel"));
+                EXPECT_FALSE(getNodeByPath(layer.get(), "fuel"));
             }
             layer->removeFromParent();
         }

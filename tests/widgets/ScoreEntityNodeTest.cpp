@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Convert.h"
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/files/FileSystem.h"
 #include "engine/actions/TransformActions.h"
 #include "engine/scene/Scene.h"
@@ -28,7 +28,7 @@ using Provider = ScoreEntityNode::ScorePositionProvider;
 
 // What "grab" saw: the icons it kept alive, and whether each still had its parent.
 struct Grabbed {
-    std::vector<engine::RefPtr<engine::Node>> nodes;
+    std::vector<IntrusivePtr<engine::Node>> nodes;
     std::vector<bool> hadParent;
 };
 Grabbed& grabbed() {

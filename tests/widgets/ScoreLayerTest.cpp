@@ -113,9 +113,9 @@ TEST_F(ScoreLayerTest, CountersShowTheirFirstValueAtOnceThenCountFrameByFrame) {
     counter()->setMoney(Resource::Crystals, 100, false);
     counter()->setMoney(Resource::Stars, 7, false);
     IntrusivePtr<ScoreLayer> layer = addLayer();
-    EXPECT_EQ(text(layer, "gold/valuegold"), "100");
-    EXPECT_EQ(text(layer, "valuestar"), "7");
-    EXPECT_EQ(text(layer, "fuel/valuefuel"), "10");
+    EXPECT_EQ(text(layer.get(), "gold/valuegold"), "100");
+    EXPECT_EQ(text(layer.get(), "valuestar"), "7");
+    EXPECT_EQ(text(layer.get(), "fuel/valuefuel"), "10");
 
     // A loss counts at once (a gain waits for its icons, see below).
     counter()->setMoney(Resource::Crystals, 40, false);
@@ -128,14 +128,14 @@ TEST_F(ScoreLayerTest, CountersShowTheirFirstValueAtOnceThenCountFrameByFrame) {
     for (const Frame& f : down) {
         host.step(f.frame - at);
         at = f.frame;
-        EXPECT_EQ(text(layer, "gold/valuegold"), f.shown) << "frame " << f.frame;
+        EXPECT_EQ(text(layer.get(), "gold/valuegold"), f.shown) << "frame " << f.frame;
     }
     // A change in the middle of a count goes on from where the count stands.
     counter()->setMoney(Resource::Crystals, 10, false);
     host.step(15);
-    EXPECT_EQ(text(layer, "gold/valuegold"), "25");
+    EXPECT_EQ(text(layer.get(), "gold/valuegold"), "25");
     host.step(15);
-    EXPECT_EQ(text(layer, "gold/valuegold"), "10");
+    EXPECT_EQ(text(layer.get(), "gold/valuegold"), "10");
 }
 
 TEST_F(ScoreLayerTest, ACounterEndsOnTheLatestValue) {
@@ -146,16 +146,16 @@ TEST_F(ScoreLayerTest, ACounterEndsOnTheLatestValue) {
     host.advance(0.3);
     counter()->setMoney(Resource::Crystals, 130, false);
     host.advance(0.5);
-    EXPECT_EQ(text(layer, "gold/valuegold"), "130");
+    EXPECT_EQ(text(layer.get(), "gold/valuegold"), "130");
     host.advance(1.5);
-    EXPECT_EQ(text(layer, "gold/valuegold"), "130") << "the waiting count of the gain was replaced";
+    EXPECT_EQ(text(layer.get(), "gold/valuegold"), "130") << "the waiting count of the gain was replaced";
 }
 
 TEST_F(ScoreLayerTest, TheFuelGroupAndTimerFollowTheSettingsTheLevelsAndTheMaximum) {
     IntrusivePtr<ScoreLayer> layer = addLayer();
     // Through the counter's listener first: the countdown of the full tank.
     EXPECT_EQ(layer->getTimeText(), "1m ");
-    EXPECT_FALSE(visible(layer, "fuel/valuetime")) << "a full tank hides the timer";
+    EXPECT_FALSE(visible(layer.get(), "fuel/valuetime")) << "a full tank hides the timer";
 
     struct Row {
         const char* useFuel;
@@ -185,12 +185,12 @@ TEST_F(ScoreLayerTest, TheFuelGroupAndTimerFollowTheSettingsTheLevelsAndTheMaxim
         counter()->setMoney(Resource::Fuel, row.fuel, false);
         const std::string before = layer->getTimeText();
         layer->change_time(row.seconds);
-        EXPECT_EQ(visible(layer, "fuel"), row.group);
-        EXPECT_EQ(visible(layer, "fuel/valuefuel"), row.group);
-        EXPECT_EQ(visible(layer, "fuel/valuetime"), row.timer);
+        EXPECT_EQ(visible(layer.get(), "fuel"), row.group);
+        EXPECT_EQ(visible(layer.get(), "fuel/valuefuel"), row.group);
+        EXPECT_EQ(visible(layer.get(), "fuel/valuetime"), row.timer);
         EXPECT_EQ(layer->getTimeText(), row.timeText ? row.timeText : before);
         if (row.timeText) {
-            EXPECT_EQ(text(layer, "fuel/valuetime"), row.timeText);
+            EXPECT_EQ(text(layer.get(), "fuel/valuetime"), row.timeText);
         }
     }
 }
@@ -214,7 +214,7 @@ TEST_F(ScoreLayerTest, TheRankFormatsAreCheckedBeforeUse) {
         SCOPED_TRACE(row.format);
         Macros::set("title_format", row.format);
         IntrusivePtr<ScoreLayer> layer = addLayer();
-        EXPECT_EQ(text(layer, "rank/title"), row.title ? row.title : "untitled");
+        EXPECT_EQ(text(layer.get(), "rank/title"), row.title ? row.title : "untitled");
         layer->removeFromParent();
     }
 
@@ -223,7 +223,7 @@ TEST_F(ScoreLayerTest, TheRankFormatsAreCheckedBeforeUse) {
         SCOPED_TRACE(format);
         Macros::set("badge_format", format);
         IntrusivePtr<ScoreLayer> layer = addLayer();
-        auto* badge = dynamic_cast<engine::Sprite*>(getNodeByPath(layer, "rank/badge"));
+        auto* badge = dynamic_cast<engine::Sprite*>(getNodeByPath(layer.get(), "rank/badge"));
         ASSERT_TRUE(badge && badge->texture());
         const std::string path = badge->texture()->path();
         const bool good = std::string(format) == "images/rank_%d.png";
@@ -270,13 +270,13 @@ TEST_F(ScoreLayerTest, AGainWithIconsShowsTheOldAmountUntilTheyArriveThenCountsU
         EXPECT_EQ(icon->position(), Vec2(220, 110)) << "from the origin's centre";
         EXPECT_EQ(icon->getParamCollection().get("finish"), "110.00x720.00") << "to the gold group";
     }
-    EXPECT_EQ(text(layer, "gold/valuegold"), "100");
+    EXPECT_EQ(text(layer.get(), "gold/valuegold"), "100");
     host.step(60);
-    EXPECT_EQ(text(layer, "gold/valuegold"), "100") << "still waiting for the icons";
+    EXPECT_EQ(text(layer.get(), "gold/valuegold"), "100") << "still waiting for the icons";
     host.step(15);
-    EXPECT_EQ(text(layer, "gold/valuegold"), "125");
+    EXPECT_EQ(text(layer.get(), "gold/valuegold"), "125");
     host.step(15);
-    EXPECT_EQ(text(layer, "gold/valuegold"), "150");
+    EXPECT_EQ(text(layer.get(), "gold/valuegold"), "150");
 
     // Without a node the icons start at the centre of the screen.
     layer->setDelayIncrease(Resource::Ticket, 1, 3, 1.0f, 0.5f, nullptr);
@@ -298,7 +298,7 @@ TEST_F(ScoreLayerTest, AStarsGainHasNoDelayedCount) {
     layer->setDelayIncrease(Resource::Rank, 2, 9, 1.0f, 0.5f, nullptr);
     EXPECT_TRUE(icons().empty());
     EXPECT_TRUE(journal().empty());
-    EXPECT_EQ(text(layer, "valuestar"), "2");
+    EXPECT_EQ(text(layer.get(), "valuestar"), "2");
 }
 
 TEST_F(ScoreLayerTest, IconsFlyToTheWorldPositionOfEachCountersGroup) {
@@ -339,7 +339,7 @@ TEST_F(ScoreLayerTest, TheShopButtonOpensTheShop) {
         return shop;
     };
     IntrusivePtr<ScoreLayer> layer = addLayer();
-    auto* item = dynamic_cast<qxMenuItem*>(getNodeByPath(layer, "menu/shop"));
+    auto* item = dynamic_cast<qxMenuItem*>(getNodeByPath(layer.get(), "menu/shop"));
     ASSERT_TRUE(item);
     host.tap(item->convertToWorldSpace(Vec2(60, 20)));
     EXPECT_EQ(shops, (Lines{"none"}));
@@ -354,8 +354,8 @@ TEST_F(ScoreLayerTest, TheShopButtonOpensTheShop) {
 TEST_F(ScoreLayerTest, WithoutFuelTheLayerComesFromTheOtherFile) {
     Config::shared()->params.set("useFuel", "no");
     IntrusivePtr<ScoreLayer> layer = addLayer();
-    EXPECT_FALSE(getNodeByPath(layer, "fuel"));
-    EXPECT_TRUE(getNodeByPath(layer, "gold/valuegold"));
+    EXPECT_FALSE(getNodeByPath(layer.get(), "fuel"));
+    EXPECT_TRUE(getNodeByPath(layer.get(), "gold/valuegold"));
     // Fuel changes reach no label and no timer.
     counter()->setMoney(Resource::Fuel, 3, false);
     layer->change_time(30);
@@ -379,7 +379,7 @@ TEST_F(ScoreLayerTest, ALayoutWithoutAnyOfItsNodesStillWorks) {
         EXPECT_FALSE(layer->providePosition(r, position)) << r;
     EXPECT_EQ(position, Vec2(-1, -1));
     // The sprite named like the gold label is not taken for one.
-    EXPECT_FALSE(dynamic_cast<Text*>(getNodeByPath(layer, "valuegold")));
+    EXPECT_FALSE(dynamic_cast<Text*>(getNodeByPath(layer.get(), "valuegold")));
 }
 
 // A listener left behind would run on a freed layer, which the sanitizers report.

@@ -10,7 +10,7 @@
 #include "engine/testkit/LogCapture.h"
 #include "framework/XmlLoader.h"
 #include "widgets/ScrollLayer.h"
-#include "ControlsTestSupport.h"
+#include "tests/support/ControlsTest.h"
 
 namespace game {
 namespace {
@@ -29,7 +29,7 @@ protected:
         layer->setVisibled(Size(1024, 768));
         layer->setContent(content);
         layer->setScrollPosition(at);
-        scene->addChild(layer);
+        scene->addChild(layer.get());
         host.step();
         return layer.get();
     }
@@ -293,7 +293,7 @@ TEST_F(ScrollLayerTest, EnteringTheSceneClampsTheZoomAndThePosition) {
     layer->setContent(Size(2048, 1536));
     layer->setScale(3);
     layer->setPosition(Vec2(-9000, 50));
-    scene->addChild(layer);
+    scene->addChild(layer.get());
     host.step();
     EXPECT_FLOAT_EQ(layer->scaleX(), 2);
     // The scroll position is what counts: the node's own position was the start value only.
@@ -313,7 +313,7 @@ TEST_F(ScrollLayerTest, LoadsFromANodeFile) {
     EXPECT_TRUE(layer->childByName("castle"));
     EXPECT_FALSE(log.contains("unknown property"));
 
-    scene->addChild(layer);
+    scene->addChild(layer.get());
     host.step();
     EXPECT_EQ(layer->position(), Vec2(-1024, -100));
     host.drag(0, Vec2(500, 400), Vec2(600, 300), 2);

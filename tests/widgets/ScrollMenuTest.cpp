@@ -85,7 +85,7 @@ protected:
             item->setSound("");
         }
         menu->align(1);
-        scene->addChild(menu);
+        scene->addChild(menu.get());
         return menu;
     }
 
@@ -105,13 +105,13 @@ protected:
         host.touchUp(0, to);
     }
 
-    engine::RefPtr<engine::Scene> scene;
+    IntrusivePtr<engine::Scene> scene;
     std::vector<int> clicked;
 };
 
 TEST_F(ScrollMenuTest, DownwardListStaysWithinItsLimitsAndSnapsToWholeCells) {
     IntrusivePtr<ScrollMenu> menu = list(10);
-    host.run(scene);
+    host.run(scene.get());
     ASSERT_EQ(menu->contentSize(), engine::Size(100, 1000));
     EXPECT_EQ(menu->getItem(0)->position(), engine::Vec2(50, 250));
     EXPECT_EQ(menu->getVisibleRowsCount(), 3);
@@ -148,7 +148,7 @@ TEST_F(ScrollMenuTest, DownwardListStaysWithinItsLimitsAndSnapsToWholeCells) {
 
 TEST_F(ScrollMenuTest, ShortDragsActivateLongerOnesScroll) {
     IntrusivePtr<ScrollMenu> menu = list(10);
-    host.run(scene);
+    host.run(scene.get());
     auto* item = dynamic_cast<qxMenuItem*>(menu->getItem(1));  // y 100..200
     int released = 0;
     item->observerOnUnselected.add(1, [&] { ++released; });
@@ -174,7 +174,7 @@ TEST_F(ScrollMenuTest, ShortDragsActivateLongerOnesScroll) {
 
 TEST_F(ScrollMenuTest, FingerLeavingAndComingBackPressesAgain) {
     IntrusivePtr<ScrollMenu> menu = list(3);
-    host.run(scene);
+    host.run(scene.get());
     auto* item = dynamic_cast<qxMenuItem*>(menu->getItem(1));
     host.touchDown(0, engine::Vec2(50, 120));
     // Sideways: only scrolling by y is allowed, so this is no drag.
@@ -195,7 +195,7 @@ TEST_F(ScrollMenuTest, FingerLeavingAndComingBackPressesAgain) {
 
 TEST_F(ScrollMenuTest, TouchesStopAtHiddenOrDisabledMenusAndOutsideTheContent) {
     IntrusivePtr<CountingMenu> menu = list<CountingMenu>(3);
-    host.run(scene);
+    host.run(scene.get());
     // Each switch of the touches adds no listener of its own: a touch is offered once.
     menu->setTouchEnabled(false);
     menu->setTouchEnabled(true);
@@ -230,7 +230,7 @@ TEST_F(ScrollMenuTest, GridRowsColumnsAndBreaks) {
     ASSERT_EQ(menu->getRows().size(), 2u);
     EXPECT_EQ(menu->getRows()[1].size(), 2u);
     EXPECT_EQ(menu->getItemRowIndex(menu->getItem(3)), 1);
-    EXPECT_EQ(menu->getItemRowIndex(menu), -1);
+    EXPECT_EQ(menu->getItemRowIndex(menu.get()), -1);
     EXPECT_EQ(menu->contentSize(), engine::Size(150, 100));
 
     // Without breaks, the default column count lays every item on one row.
@@ -249,7 +249,7 @@ TEST_F(ScrollMenuTest, GridRowsColumnsAndBreaks) {
     IntrusivePtr<ScrollMenu> ordered = ScrollMenu::create();
     ordered->setGrisSize(engine::Size(10, 10));
     for (int i = 0; i < 40; ++i) ordered->push(kCell, nullptr)->setName(std::to_string(i));
-    engine::RefPtr<engine::Node> first(engine::Node::create());
+    IntrusivePtr<engine::Node> first(engine::Node::create());
     first->setLocalZOrder(-1);
     ordered->addItem(first.get());
     ordered->align(100);
@@ -281,14 +281,14 @@ TEST_F(ScrollMenuTest, LineLayoutSpacesTheVisibleChildren) {
 
 TEST_F(ScrollMenuTest, WheelArrowsAndTheIndicatorBar) {
     IntrusivePtr<ScrollMenu> menu = list(10);
-    engine::RefPtr<engine::Node> indicator(engine::Node::create());
+    IntrusivePtr<engine::Node> indicator(engine::Node::create());
     indicator->setName("scroll_indicator");
-    engine::RefPtr<engine::Sprite> bar(engine::Sprite::create("images/bar.png"));  // 8x40
+    IntrusivePtr<engine::Sprite> bar(engine::Sprite::create("images/bar.png"));  // 8x40
     bar->setName("bar");
     indicator->addChild(bar.get());
     menu->addChildNotScissor(indicator.get());
     menu->setMouseScrollEnabled(true);
-    host.run(scene);
+    host.run(scene.get());
 
     host.press(engine::KeyCode::DownArrow);
     host.advance(0.3);
@@ -322,9 +322,9 @@ TEST_F(ScrollMenuTest, ContentIsClippedToTheWorldRectangleAndDecorationsAreNot) 
     IntrusivePtr<ScrollMenu> menu = list(5);
     menu->setPosition(200, 100);
     menu->setScale(2);
-    engine::RefPtr<engine::Sprite> frame(engine::Sprite::create(kCell));
+    IntrusivePtr<engine::Sprite> frame(engine::Sprite::create(kCell));
     menu->addChildNotScissor(frame.get(), 0);
-    host.run(scene);
+    host.run(scene.get());
 
     engine::Node* outside = dynamic_cast<qxMenuItem*>(menu->getItem(4))->normalImage();  // y -150: below the clip
     EXPECT_EQ(host.scissorOf(outside), engine::Rect(200, 100, 200, 600));
@@ -338,11 +338,11 @@ TEST_F(ScrollMenuTest, ContentIsClippedToTheWorldRectangleAndDecorationsAreNot) 
 
     // Inside a clipping layout the two rectangles intersect, and the outer one comes back after.
     menu->setScissorEnabled(true);
-    engine::RefPtr<engine::ui::Layout> layout(engine::ui::Layout::create());
+    IntrusivePtr<engine::ui::Layout> layout(engine::ui::Layout::create());
     layout->setContentSize(engine::Size(300, 300));
     layout->setClippingEnabled(true);
     layout->setClippingType(engine::ui::Layout::ClippingType::Scissor);
-    engine::RefPtr<engine::Sprite> after(engine::Sprite::create(kCell));
+    IntrusivePtr<engine::Sprite> after(engine::Sprite::create(kCell));
     menu->removeFromParentAndCleanup(false);
     layout->addChild(menu.get());
     layout->addChild(after.get());
@@ -382,8 +382,8 @@ TEST_F(ScrollMenuTest, LoadedFromXmlWithItemsByNameAndUnclippedChildren) {
               "</node>");
     IntrusivePtr<engine::Node> screen = xmlLoader::load_node(dir.path() + "/screen.xml");
     ASSERT_TRUE(screen);
-    scene->addChild(screen);
-    host.run(scene);
+    scene->addChild(screen.get());
+    host.run(scene.get());
     auto* menu = dynamic_cast<ScrollMenu*>(screen->childByName("list"));
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->getItemsCount(), 3u) << "the second block reused item a";
@@ -407,11 +407,11 @@ TEST_F(ScrollMenuTest, LoadedFromXmlWithItemsByNameAndUnclippedChildren) {
 
 TEST_F(ScrollMenuTest, ItemsThatAreNoMenuItemsMoveButAreNeverPressed) {
     IntrusivePtr<ScrollMenu> menu = list(4);
-    engine::RefPtr<engine::Sprite> plain(engine::Sprite::create(kCell));
+    IntrusivePtr<engine::Sprite> plain(engine::Sprite::create(kCell));
     plain->setLocalZOrder(-1);  // sorted before the menu items: the first cell
     menu->addItem(plain.get());
     menu->align(1);
-    host.run(scene);
+    host.run(scene.get());
     EXPECT_EQ(plain->position(), engine::Vec2(50, 250));
     host.tap(engine::Vec2(50, 250));
     EXPECT_TRUE(clicked.empty());

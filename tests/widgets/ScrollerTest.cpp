@@ -47,7 +47,7 @@ protected:
         IntrusivePtr<RecordingScroller> s = RecordingScroller::create();
         s->setVisibled(Size(1024, 768));
         s->setContent(content);
-        scene_->addChild(s);
+        scene_->addChild(s.get());
         return s.get();
     }
 
@@ -90,7 +90,7 @@ TEST_F(ScrollerTest, ThePositionKeepsTheContentOverTheView) {
     scene_->addChild(parent);
     parent->setScale(2);
     IntrusivePtr<Scroller> s = Scroller::create();
-    parent->addChild(s);
+    parent->addChild(s.get());
     s->setVisibled(Size(1000, 500));
     s->setContent(Size(2000, 1000));
     s->setPosition(Vec2(-5000, 0));
@@ -263,7 +263,7 @@ TEST_F(ScrollerTest, ArrowKeysPanAndReleasingUpOrDownStopsBothAxes) {
 TEST_F(ScrollerTest, TheCameraActionZoomsAndCentresThePoint) {
     RecordingScroller* s = make(Size(3000, 2000));
     s->setPosition(Vec2(-500, -500));
-    s->runAction(ActionGameCamera::create(0.5f, 1.5f, Vec2(800, 600)));
+    s->runAction(ActionGameCamera::create(0.5f, 1.5f, Vec2(800, 600)).get());
     host.advance(0.6);
     EXPECT_FLOAT_EQ(s->getScrollScale(), 1.5f);
     EXPECT_FLOAT_EQ(s->scale(), 1.5f);

@@ -12,7 +12,7 @@
 #include "engine/testkit/LogCapture.h"
 #include "framework/XmlLoader.h"
 #include "widgets/qxSlider.h"
-#include "ControlsTestSupport.h"
+#include "tests/support/ControlsTest.h"
 
 namespace game {
 namespace {
@@ -76,7 +76,7 @@ TEST_F(SliderTest, DragsSetTheValueAndCallTheCallbackWithTheSlider) {
                                                      [&](engine::Object* s) { senders.push_back(s); });
     // 200 wide, centred on 300: the bar runs from x 200 to 400.
     slider->setPosition(Vec2(300, 200));
-    scene->addChild(slider);
+    scene->addChild(slider.get());
     host.step();
 
     host.touchDown(0, Vec2(250, 200));
@@ -107,7 +107,7 @@ TEST_F(SliderTest, DragsSetTheValueAndCallTheCallbackWithTheSlider) {
 TEST_F(SliderTest, FromANodeFileTheCallbackIsTheOwnersAndWithoutOneNothingIsCalled) {
     IntrusivePtr<engine::Node> panel = xmlLoader::load_node("slider.xml");
     ASSERT_TRUE(panel);
-    scene->addChild(panel);
+    scene->addChild(panel.get());
     host.step();
     auto* volume = dynamic_cast<qxSlider*>(panel->childByName("volume"));
     auto* mute = dynamic_cast<qxSlider*>(panel->childByName("mute"));

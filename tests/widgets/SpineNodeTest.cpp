@@ -40,7 +40,7 @@ protected:
         pugi::xml_document doc;
         doc.load_string(xml.c_str());
         IntrusivePtr<SpineNode> node = dynamic_pointer_cast<SpineNode>(xmlLoader::load_node(doc.document_element()));
-        if (node) scene_->addChild(node);
+        if (node) scene_->addChild(node.get());
         return node.get();
     }
     SpineNode* knight() {
@@ -51,7 +51,7 @@ protected:
     }
     template <class T>
     T* staged(const IntrusivePtr<T>& node) {
-        scene_->addChild(node);
+        scene_->addChild(node.get());
         return node.get();
     }
 
@@ -212,7 +212,7 @@ TEST_F(SpineNodeTest, SkeletonEventsRunTheNodesXmlEvents) {
 TEST_F(SpineNodeTest, TheSkeletonActionSetsTheSkeletonAndPlaysOnce) {
     SpineNode* node = staged(SpineNode::create());
     node->setProperty("spineAtlas", kAtlas);
-    node->runAction(xmlLoader::load_action("SpineAnimate[widgets/knight.json,attack]"));
+    node->runAction(xmlLoader::load_action("SpineAnimate[widgets/knight.json,attack]").get());
     ASSERT_TRUE(node->getInitialized());
     ASSERT_TRUE(node->current(0));
     EXPECT_EQ(node->current(0)->animationName(), "attack");
@@ -222,7 +222,7 @@ TEST_F(SpineNodeTest, TheSkeletonActionSetsTheSkeletonAndPlaysOnce) {
 
     // On a node that is not a skeleton the action does nothing.
     engine::Node* plain = staged(IntrusivePtr<engine::Node>(engine::Node::create()));
-    plain->runAction(xmlLoader::load_action("SpineAnimate[widgets/knight.json,attack]"));
+    plain->runAction(xmlLoader::load_action("SpineAnimate[widgets/knight.json,attack]").get());
     host.step();
     EXPECT_EQ(plain->runningActionCount(), 0u);
 }

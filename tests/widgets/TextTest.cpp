@@ -43,7 +43,7 @@ protected:
 
     // What the engine measures for the text in the font: the reference the label is fitted against.
     static engine::Size measured(const std::string& text, unsigned size, float wrap = 0) {
-        engine::RefPtr<engine::Label> label(engine::Label::createWithTTF(engine::TTFConfig(kFont, float(size)), text));
+        IntrusivePtr<engine::Label> label(engine::Label::createWithTTF(engine::TTFConfig(kFont, float(size)), text));
         label->setDimensions(wrap, 0);
         return label->contentSize();
     }

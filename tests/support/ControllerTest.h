@@ -14,7 +14,7 @@
 #include "player/ControllerScreens.h"
 #include "player/LevelParams.h"
 #include "player/mg/DataStorage.h"
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTest.h"
 
 namespace game::testing_support {
 

@@ -64,7 +64,7 @@ protected:
         if (!window->children().empty()) return window->children()[0];
         IntrusivePtr<engine::Sprite> sprite = ImageManager::sprite("images/spinner.png");
         EXPECT_TRUE(sprite);
-        window->addChild(sprite);
+        window->addChild(sprite.get());
         return sprite.get();
     }
 

@@ -8,7 +8,7 @@
 #include "engine/scene/Director.h"
 #include "player/BaseController.h"
 #include "player/ControllerScreens.h"
-#include "tests/player/ControllerTestSupport.h"
+#include "tests/support/ControllerTest.h"
 
 namespace game::testing_support {
 

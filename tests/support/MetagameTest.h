@@ -14,7 +14,7 @@
 #include "player/ScoreCounter.h"
 #include "player/mg/DataStorage.h"
 #include "player/mg/ModelUser.h"
-#include "PlayerTestSupport.h"
+#include "tests/support/PlayerTest.h"
 
 namespace game::testing_support {
 

@@ -2,7 +2,7 @@
 // What the slider, draggable item, scroll layer and layout tests share: the fixtures folder
 // "controls", an event that notes its mark in a journal, and a running scene to put widgets on.
 
-#include "engine/base/RefPtr.h"
+#include "core/IntrusivePtr.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
@@ -21,7 +21,7 @@ protected:
         engine::FileSystem::shared().setSearchPaths({"controls"});
         testing_support::bookRecordEvent();
         scene = engine::Scene::create();
-        host.run(scene);
+        host.run(scene.get());
     }
     void TearDown() override {
         scene = nullptr;
@@ -29,7 +29,7 @@ protected:
         EngineTest::TearDown();
     }
 
-    engine::RefPtr<engine::Scene> scene;
+    IntrusivePtr<engine::Scene> scene;
 };
 
 }  // namespace game::testing_controls
