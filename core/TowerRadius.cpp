@@ -6,6 +6,7 @@
 #include "core/ImageManager.h"
 #include "core/IntrusivePtr.h"
 #include "core/LogOnce.h"
+#include "core/Singlton.h"
 
 namespace game {
 
@@ -14,11 +15,13 @@ namespace {
 constexpr char kIsometricKey[] = "isometricValue";
 constexpr int kCircleZOrder = 99999;
 
-// Shared by every battle for the whole process, as the engine's caches are.
+// Shared by every battle for the whole process, as the engine's caches are; the reset of the
+// singletons lets it go.
 IntrusivePtr<engine::Sprite>& circle() {
     static IntrusivePtr<engine::Sprite> sprite;
     return sprite;
 }
+[[maybe_unused]] const bool kJoinsTheReset = (addSingletonReset([] { circle() = nullptr; }), true);
 
 float readIsometricRatio() {
     const float value = Config::shared()->get<float>(kIsometricKey);

@@ -10,6 +10,7 @@
 #include "core/ImageManager.h"
 #include "core/IntrusivePtr.h"
 #include "core/LogOnce.h"
+#include "core/Singlton.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Create.h"
 #include "engine/nodes/ProgressActions.h"
@@ -94,6 +95,8 @@ std::map<std::string, IntrusivePtr<engine::Animation>>& animationCache() {
     static auto* cache = new std::map<std::string, IntrusivePtr<engine::Animation>>;
     return *cache;
 }
+// The animations hold frames of the sheets: the reset of the singletons lets them go.
+[[maybe_unused]] const bool kJoinsTheReset = (addSingletonReset([] { animationCache().clear(); }), true);
 
 // Position just past the key when the text has it at its first or second character, else npos.
 size_t keyAtStart(const std::string& text, const std::string& key) {

@@ -37,6 +37,7 @@ void EngineTest::TearDown() {
     Director& d = Director::shared();
     d.end();
     d.runFrame(host.dt());
+    releaseSharedState();
     resetEngine();
     AutoreleasePool::bottom().drain();
     if (checkLeaks) {

@@ -24,8 +24,14 @@ protected:
     // The writable directory of the test; removed at its end.
     TempDir writable;
 
-    // Set false in a test that deliberately keeps objects (a process-wide singleton, say).
+    // Set false in a test that deliberately keeps objects; say beside it which object outlives the
+    // test and why.
     bool checkLeaks = true;
+
+    // Runs in TearDown once the director has ended and run its last frame, before the engine's
+    // services are emptied and the live objects are counted: a fixture lets go of the process-wide
+    // state of its own here (the game's singletons, say).
+    virtual void releaseSharedState() {}
 
     static constexpr double kEpoch = 1'700'000'000.0;
 

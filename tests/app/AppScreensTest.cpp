@@ -94,7 +94,6 @@ TEST_F(AppScreensTest, PlayGoesThroughTheLoadingSceneIntoTheBattle) {
     // Later frames ask nothing more.
     host.advance(1.0);
     EXPECT_EQ(ScoreCounter::shared()->getMoney(Resource::Crystals), 70);
-    checkLeaks = false;
 }
 
 TEST_F(AppScreensTest, TheCurtainAdvertisesWhatThePlayerLacks) {

@@ -36,7 +36,6 @@ TEST_F(BattleScreensTest, TheBattleSceneHoldsItsLevelAndChargesEveryStart) {
     EXPECT_EQ(ScoreCounter::shared()->getMoney(Resource::Crystals), 70);
     scene->runLevel();
     EXPECT_EQ(ScoreCounter::shared()->getMoney(Resource::Crystals), 40);
-    checkLeaks = false;
 }
 
 TEST_F(BattleScreensTest, TheBattleSceneWithoutItsDescriptionStillRuns) {
@@ -47,7 +46,6 @@ TEST_F(BattleScreensTest, TheBattleSceneWithoutItsDescriptionStillRuns) {
     ASSERT_TRUE(scene);
     EXPECT_EQ(scene->getLevel(), LevelDescriptor(1, GameMode::hard));
     EXPECT_TRUE(log.contains("ini/gamescene/scene.xml"));
-    checkLeaks = false;
 }
 
 TEST_F(BattleScreensTest, TheTutorialBooksItsPropertiesAndIgnoresEventsWithoutTutorials) {

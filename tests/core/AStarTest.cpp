@@ -9,6 +9,7 @@
 
 #include "core/AStar.h"
 #include "engine/testkit/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -54,7 +55,7 @@ Path coordinates(const std::vector<Cell*>& cells) {
     return ::testing::AssertionSuccess();
 }
 
-class AStarTest : public engine::testkit::EngineTest {};
+class AStarTest : public testing_support::GameTest {};
 
 struct SearchRow {
     const char* what;

@@ -14,6 +14,7 @@
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/EngineTest.h"
 #include "framework/Macros.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -31,7 +32,7 @@ struct Store {
     float soundVolume = 1, musicVolume = 0.3f;
 };
 
-class AudioEngineTest : public engine::testkit::EngineTest {
+class AudioEngineTest : public testing_support::GameTest {
 protected:
     // Installs hooks over `store`, sets the settings, then creates the engine (so onCreate sees both).
     AudioEngine* start(const std::map<std::string, std::string>& settings = {}) {

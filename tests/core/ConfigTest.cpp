@@ -10,13 +10,14 @@
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/Macros.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
 using engine::testkit::LogCapture;
 
-class ConfigTest : public engine::testkit::EngineTest {
+class ConfigTest : public testing_support::GameTest {
 protected:
     // A fresh table loaded the way the singleton loads itself, from one fixture folder.
     void loadFrom(Config& config, const std::string& folder) {

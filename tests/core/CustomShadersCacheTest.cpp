@@ -10,17 +10,16 @@
 #include "engine/scene/Node.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-class CustomShadersCacheTest : public engine::testkit::EngineTest {
+class CustomShadersCacheTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::FileSystem::shared().setSearchPaths({"props"});
-        // The cache is a process-wide singleton and keeps its programs for the process.
-        checkLeaks = false;
     }
     static CustomShadersCache* shaders() { return CustomShadersCache::shared(); }
     std::string writableName(const std::string& name) { return writable.path() + "/" + name; }

@@ -13,6 +13,7 @@
 #include "engine/scene/Director.h"
 #include "engine/testkit/EngineTest.h"
 #include "services/AdsPlugin.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 constexpr char kTester[] = "0123456789abcdef";
 constexpr char kPlayer[] = "fedcba9876543210";
 
-class DeviceIdentity : public engine::testkit::EngineTest {};
+class DeviceIdentity : public testing_support::GameTest {};
 
 TEST_F(DeviceIdentity, AFreshConfigurationOpensTheToolsToNoDevice) {
     EXPECT_FALSE(isTestDevice()) << "\"allowAllDevicesToTest\" is absent and reads no";
@@ -91,7 +92,6 @@ TEST_F(DeviceIdentity, TheTestModeShowsTheStatisticsAndIsReported) {
 }
 
 TEST_F(DeviceIdentity, ThePhoneIdFromAnotherThreadIsSetInTheNextFrame) {
-    checkLeaks = false;  // the process-wide queue outlives the test
     Singlton<MainThreadFunc>::shared();  // created on the engine thread, as the application does
     addTestDevice(kTester);
     std::thread java([] { nativeSetPhoneID(std::string(kTester)); });

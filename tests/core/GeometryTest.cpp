@@ -14,13 +14,14 @@
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
 using engine::Vec2;
 
-class GeometryTest : public engine::testkit::EngineTest {};
+class GeometryTest : public testing_support::GameTest {};
 
 void expectNear(const Vec2& got, const Vec2& want, const std::string& what) {
     EXPECT_NEAR(got.x, want.x, 1e-4f) << what;

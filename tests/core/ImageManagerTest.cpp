@@ -13,6 +13,7 @@
 #include "engine/sprites/TextureCache.h"
 #include "engine/testkit/EngineTest.h"
 #include "framework/Macros.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -21,7 +22,7 @@ constexpr char kHudA[] = "sheets/hud_a.plist";
 constexpr char kHudB[] = "sheets/hud_b.plist";
 constexpr char kIcons[] = "sheets/icons.plist";
 
-class ImageManagerTest : public engine::testkit::EngineTest {
+class ImageManagerTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -9,13 +9,14 @@
 #include "core/JavaBind.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
 using engine::testkit::LogCapture;
 
-class JavaBindTest : public engine::testkit::EngineTest {};
+class JavaBindTest : public testing_support::GameTest {};
 
 struct SignatureRow {
     const char* package;

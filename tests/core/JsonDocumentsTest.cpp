@@ -13,13 +13,14 @@
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
 using engine::testkit::LogCapture;
 
-class JsonDocuments : public engine::testkit::EngineTest {
+class JsonDocuments : public testing_support::GameTest {
 protected:
     std::string file(const std::string& name, const std::string& text) { return writable.write(name, text); }
     std::string readBack(const std::string& path) { return engine::FileSystem::shared().readText(path); }

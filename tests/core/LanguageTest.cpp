@@ -13,6 +13,7 @@
 #include "engine/testkit/LogCapture.h"
 #include "engine/testkit/TempDir.h"
 #include "framework/PropertyHooks.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -33,7 +34,7 @@ std::string langXml(const std::vector<std::string>& ids, const std::string& fall
     return xml + "</languages></lang>";
 }
 
-class LanguageTest : public engine::testkit::EngineTest {
+class LanguageTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -99,7 +100,6 @@ TEST_F(LanguageTest, OnlyTheProcessWideInstanceCountsAsLive) {
     EXPECT_TRUE(Language::isLive());
     { Language own; }
     EXPECT_TRUE(Language::isLive()) << "a label may still leave the shared instance after another one is gone";
-    checkLeaks = false;  // the shared instance stays until the process ends
 }
 
 TEST_F(LanguageTest, FallbackWritesAndRaisesOncePerCallLevel) {

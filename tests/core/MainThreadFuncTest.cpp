@@ -9,15 +9,16 @@
 
 #include <gtest/gtest.h>
 
-#include "core/MainThreadFunc.h"
 #include "core/IntrusivePtr.h"
+#include "core/MainThreadFunc.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-class MainThreadFuncTest : public engine::testkit::EngineTest {
+class MainThreadFuncTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -132,7 +133,6 @@ TEST_F(MainThreadFuncTest, AnEmptyJobIsDroppedWithALogLine) {
 }
 
 TEST_F(MainThreadFuncTest, TheSingletonRunsEveryFrameUnderItsKey) {
-    checkLeaks = false;  // the process-wide instance outlives the test
     MainThreadFunc* shared = Singlton<MainThreadFunc>::shared();
     EXPECT_TRUE(engine::Director::shared().scheduler().isScheduled(shared, "MainThreadFunc"));
     int runs = 0;

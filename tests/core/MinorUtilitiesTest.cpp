@@ -10,11 +10,12 @@
 #include "core/qxLog.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-class MinorUtilities : public engine::testkit::EngineTest {};
+class MinorUtilities : public testing_support::GameTest {};
 
 TEST_F(MinorUtilities, TraceScopesNestAndAnExtraPopIsHarmless) {
     engine::testkit::LogCapture log;

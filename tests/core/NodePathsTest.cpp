@@ -5,13 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/IntrusivePtr.h"
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
-#include "core/IntrusivePtr.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -25,7 +26,7 @@ namespace {
 //       title      (a second "title", deeper)
 //   hud
 //     score
-class NodePaths : public engine::testkit::EngineTest {
+class NodePaths : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

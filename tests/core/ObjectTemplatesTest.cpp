@@ -16,6 +16,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Node.h"
 #include "engine/testkit/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -199,7 +200,52 @@ static_assert(!std::is_convertible_v<IntrusivePtr<Probe>, Probe*>);
 static_assert(!std::is_convertible_v<IntrusivePtr<engine::Node>, engine::Node*>);
 static_assert(std::is_convertible_v<Probe*, IntrusivePtr<Probe>>, "a raw pointer is still taken into a holder");
 
-class ObjectModel : public engine::testkit::EngineTest {};
+class ObjectModel : public testing_support::GameTest {};
+
+// The reset between tests: instances go newest first, a counted one lives on while held, a
+// destructor that asks for a gone instance gets a fresh one that goes too, and the next shared()
+// makes a fresh instance with its hook run again.
+struct ResetJournal {
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> l;
+        return l;
+    }
+};
+struct OlderOne : Singlton<OlderOne> {
+    void onCreate() override { ResetJournal::lines().push_back("older made"); }
+    ~OlderOne() override { ResetJournal::lines().push_back("older gone"); }
+};
+struct NewerOne : Singlton<NewerOne> {
+    ~NewerOne() override {
+        ResetJournal::lines().push_back("newer gone");
+        OlderOne::shared();  // the older one is still there: nothing is made
+    }
+};
+struct LateAsker : Singlton<LateAsker> {
+    ~LateAsker() override { OlderOne::shared(); }  // older is gone by now: a fresh one is made
+};
+struct CountedNode : engine::Node, Singlton<CountedNode> {};
+
+TEST_F(ObjectModel, ResettingTheSingletonsDestroysThemNewestFirstAndTheNextCallMakesAFreshOne) {
+    std::vector<std::string>& lines = ResetJournal::lines();
+    lines.clear();
+    LateAsker::shared();
+    OlderOne::shared();
+    NewerOne::shared();
+    static int resets = 0;
+    addSingletonReset([] { ++resets; });
+    IntrusivePtr<CountedNode> held(CountedNode::shared());
+
+    resetSingletons();
+    EXPECT_EQ(lines, (std::vector<std::string>{"older made", "newer gone", "older gone", "older made", "older gone"}))
+        << "newest first; the instance a late destructor made goes in the next round";
+    EXPECT_GE(resets, 1);
+    EXPECT_EQ(held->referenceCount(), 1) << "the held node lives on with its holder alone";
+    EXPECT_NE(CountedNode::shared(), held.get());
+    lines.clear();
+    OlderOne::shared();
+    EXPECT_EQ(lines, std::vector<std::string>{"older made"}) << "a fresh instance runs its hook";
+}
 
 TEST_F(ObjectModel, MakeIntrusiveIsTheSoleOwner) {
     bool destroyed = false;

@@ -9,11 +9,12 @@
 #include "core/SafeFormat.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-class SafeFormatTest : public engine::testkit::EngineTest {};
+class SafeFormatTest : public testing_support::GameTest {};
 
 TEST_F(SafeFormatTest, OneWholeNumber) {
     struct Row {

@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 
-class ScrollClamping : public engine::testkit::EngineTest {};
+class ScrollClamping : public testing_support::GameTest {};
 
 struct FitRow {
     const char* what;

@@ -10,6 +10,7 @@
 #include "engine/base/Clock.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -45,7 +46,7 @@ struct Facade : UserDataBase {
     Facade() { _instance = this; }
 };
 
-class ElapsedTimeTest : public engine::testkit::EngineTest {
+class ElapsedTimeTest : public testing_support::GameTest {
 protected:
     void at(double epoch) { engine::SimClock::shared().set(epoch); }
     Facade store;

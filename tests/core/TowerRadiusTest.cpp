@@ -11,16 +11,15 @@
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-class TowerRadiusTest : public engine::testkit::EngineTest {
+class TowerRadiusTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        // The circle is kept for the whole process once made.
-        checkLeaks = false;
         Config::shared()->params.set("resourceGameSceneFolder", "geometry/battle/");
     }
 };

@@ -10,6 +10,7 @@
 
 #include "core/TripleRoute.h"
 #include "engine/testkit/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -35,7 +36,7 @@ const TripleRoutes kRoutes = {
     route(1, {{5, 5}}),
 };
 
-class TripleRouteTest : public engine::testkit::EngineTest {};
+class TripleRouteTest : public testing_support::GameTest {};
 
 TEST_F(TripleRouteTest, NearestRouteSegmentAndPoint) {
     struct Row {

@@ -17,6 +17,7 @@
 #include "engine/base/Clock.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -34,7 +35,7 @@ struct Facade : UserDataBase {
     Facade() { _instance = this; }
 };
 
-class UserDataBaseTest : public engine::testkit::EngineTest {
+class UserDataBaseTest : public testing_support::GameTest {
 protected:
     std::string storePath() const { return writable.path() + "/xmlfile_pugi.xml"; }
 };

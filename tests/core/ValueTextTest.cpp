@@ -11,12 +11,13 @@
 #include "core/Convert.h"
 #include "core/JsonConvert.h"
 #include "engine/testkit/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
 // The fixture gives a 1024x768 design resolution, which the anchored point forms read.
-class ValueText : public engine::testkit::EngineTest {};
+class ValueText : public testing_support::GameTest {};
 
 TEST_F(ValueText, Booleans) {
     struct Row { const char* text; bool value; };

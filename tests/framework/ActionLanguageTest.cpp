@@ -16,12 +16,13 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprites/Animate.h"
-#include "engine/text/Label.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "engine/text/Label.h"
 #include "framework/ActionLanguage.h"
 #include "framework/Macros.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -66,7 +67,7 @@ std::string describe(const engine::Action* a) {
     return out + "]";
 }
 
-class ActionLanguageTest : public engine::testkit::EngineTest {
+class ActionLanguageTest : public testing_support::GameTest {
 protected:
     void TearDown() override {
         clearAnimationCache();

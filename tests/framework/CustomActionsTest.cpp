@@ -12,8 +12,8 @@
 #include "engine/base/Create.h"
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Scene.h"
-#include "engine/text/Label.h"
 #include "engine/testkit/EngineTest.h"
+#include "engine/text/Label.h"
 #include "engine/ui/Text.h"
 #include "framework/ActionGameCamera.h"
 #include "framework/ActionPlaySound.h"
@@ -21,6 +21,7 @@
 #include "framework/ActionText.h"
 #include "framework/ScrollTarget.h"
 #include "framework/TypeAction.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -42,7 +43,7 @@ public:
     std::vector<engine::Vec2> anchors;
 };
 
-class CustomActionsTest : public engine::testkit::EngineTest {
+class CustomActionsTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

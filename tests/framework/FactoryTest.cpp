@@ -9,11 +9,12 @@
 #include "framework/Factory.h"
 #include "framework/NodeComponent.h"
 #include "framework/NodeExt.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-class Factory_ : public engine::testkit::EngineTest {};
+class Factory_ : public testing_support::GameTest {};
 
 class Marker : public engine::Node {
 public:

@@ -10,6 +10,7 @@
 
 #include "engine/testkit/EngineTest.h"
 #include "framework/FiniteState.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -39,7 +40,7 @@ public:
     std::string trace;
 };
 
-class FiniteStateTest : public engine::testkit::EngineTest {};
+class FiniteStateTest : public testing_support::GameTest {};
 
 TEST_F(FiniteStateTest, ScriptedRuns) {
     struct Transition {

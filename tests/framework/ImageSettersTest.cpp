@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "framework/ImageSetters.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -25,7 +26,7 @@ const engine::Rect kUnsliced(0, 0, 1, 1);
 const engine::Rect kCentre(0.1f, 0.375f, 0.7f, 0.5f);
 const engine::Rect kCapInsets(10, 15, 70, 20);
 
-class ImageSettersTest : public engine::testkit::EngineTest {
+class ImageSettersTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

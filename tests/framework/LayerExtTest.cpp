@@ -24,10 +24,10 @@
 namespace game {
 namespace {
 
-using testing_windows::ProbeWindow;
+using testing_support::ProbeWindow;
 using Lines = std::vector<std::string>;
 
-class LayerExtTest : public testing_windows::WindowTest {
+class LayerExtTest : public testing_support::WindowTest {
 protected:
     void TearDown() override {
         scene = nullptr;
@@ -286,12 +286,6 @@ public:
 
 class LayerBlurTest : public LayerExtTest {
 protected:
-    void SetUp() override {
-        LayerExtTest::SetUp();
-        // The shader cache keeps its programs for the process.
-        checkLeaks = false;
-    }
-
     // What the covered window's content and the texture's sprite drew in the last frame.
     struct Frame {
         std::vector<int32_t> content;

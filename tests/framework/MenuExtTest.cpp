@@ -10,11 +10,12 @@
 #include "engine/testkit/EngineTest.h"
 #include "framework/Factory.h"
 #include "framework/MenuExt.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
-class MenuExtTest : public engine::testkit::EngineTest {};
+class MenuExtTest : public testing_support::GameTest {};
 
 TEST_F(MenuExtTest, TheTopmostEnabledVisibleItemTakesTheTouch) {
     struct Row {

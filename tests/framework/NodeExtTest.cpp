@@ -20,6 +20,7 @@
 #include "framework/Macros.h"
 #include "framework/NodeExt.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/RecordEvent.h"
 
 namespace game {
@@ -52,7 +53,7 @@ public:
 // Uses the mixin without being a node, as the game controller does.
 class Controller : public NodeExt {};
 
-class NodeExtTest : public engine::testkit::EngineTest {
+class NodeExtTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

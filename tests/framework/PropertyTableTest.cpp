@@ -20,10 +20,10 @@
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/render/ShaderLibrary.h"
 #include "engine/scene/Scene.h"
-#include "engine/text/Label.h"
-#include "engine/text/TextInputLabel.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "engine/text/Label.h"
+#include "engine/text/TextInputLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ImageView.h"
@@ -37,6 +37,7 @@
 #include "framework/PropertyHooks.h"
 #include "framework/PropertyIds.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -548,7 +549,7 @@ std::vector<Row> rows() {
     };
 }
 
-class PropertyTableTest : public engine::testkit::EngineTest {
+class PropertyTableTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -561,8 +562,6 @@ protected:
             if (text == "wait") return IntrusivePtr<engine::Action>(engine::DelayTime::create(1));
             return nullptr;
         });
-        // The shader cache keeps its programs for the process.
-        checkLeaks = false;
     }
     void TearDown() override {
         setPropertyLocaliser(previousLocaliser_);

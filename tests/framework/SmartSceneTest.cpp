@@ -22,8 +22,8 @@
 namespace game {
 namespace {
 
-using testing_windows::journal;
-using testing_windows::ProbeWindow;
+using testing_support::journal;
+using testing_support::ProbeWindow;
 using Lines = std::vector<std::string>;
 
 // Notes the two hooks in the journal.
@@ -34,7 +34,7 @@ public:
     void onLayerPoped(engine::Layer* layer) override { journal().push_back("poped " + layer->name()); }
 };
 
-class SmartSceneTest : public testing_windows::WindowTest {
+class SmartSceneTest : public testing_support::WindowTest {
 protected:
     void TearDown() override {
         SmartScene::setOpacityBackLayer(204);

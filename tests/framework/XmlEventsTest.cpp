@@ -39,7 +39,7 @@ public:
     Store() { _instance = this; }
 };
 
-class XmlEventsTest : public testing_windows::WindowTest {
+class XmlEventsTest : public testing_support::WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
@@ -91,7 +91,7 @@ protected:
 
     IntrusivePtr<LayerExt> owner;
     IntrusivePtr<SmartScene> scene;
-    IntrusivePtr<testing_windows::ProbeWindow> mainWindow;
+    IntrusivePtr<testing_support::ProbeWindow> mainWindow;
     std::unique_ptr<Store> store;
     size_t audioMark = 0;
     // The message boxes shown while the owner's file loaded.

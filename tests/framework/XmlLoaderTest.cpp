@@ -15,6 +15,7 @@
 #include "framework/NodeExt.h"
 #include "framework/NodeTreeText.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
@@ -90,7 +91,7 @@ struct Recorder : PrepareXmlService {
     }
 };
 
-class XmlLoader : public engine::testkit::EngineTest {
+class XmlLoader : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -12,6 +12,7 @@
 #include "engine/testkit/JavaFakes.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/NodeExt.h"
+#include "tests/support/GameTest.h"
 
 #if TDG_HAVE_JNI
 
@@ -21,7 +22,7 @@ namespace {
 using engine::testkit::JavaFakes;
 using engine::testkit::LogCapture;
 
-class JavaBindJni : public engine::testkit::EngineTest {
+class JavaBindJni : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

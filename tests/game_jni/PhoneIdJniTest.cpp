@@ -9,17 +9,17 @@
 #include "engine/jni/JavaBridge.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/JavaFakes.h"
+#include "tests/support/GameTest.h"
 
 #if TDG_HAVE_JNI
 
 namespace game {
 namespace {
 
-class PhoneIdJni : public engine::testkit::EngineTest {};
+class PhoneIdJni : public testing_support::GameTest {};
 
 TEST_F(PhoneIdJni, ThePhoneIdEntryPostsTheIdToTheEngineThread) {
     ASSERT_TRUE(engine::JavaBridge::shared().available()) << "no VM: the JvmEnvironment did not boot";
-    checkLeaks = false;  // the process-wide queue outlives the test
     Singlton<MainThreadFunc>::shared();
     engine::testkit::JavaFakes fakes;
     fakes.reset();

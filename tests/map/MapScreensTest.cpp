@@ -39,7 +39,6 @@ TEST_F(MapScreensTest, TheMapSceneHoldsTheMapUnderTheCurrencyStrip) {
     for (engine::Node* child : smart->children())
         if (dynamic_cast<ScoreLayer*>(child) && child->localZOrder() == 999) strip = true;
     EXPECT_TRUE(strip);
-    checkLeaks = false;
 }
 
 TEST_F(MapScreensTest, AMissingMapDescriptionGivesAnEmptyMapAndOneWithoutTheMapNone) {
@@ -61,7 +60,6 @@ TEST_F(MapScreensTest, AMissingMapDescriptionGivesAnEmptyMapAndOneWithoutTheMapN
     controller->runSceneMap();
     host.step();
     EXPECT_EQ(runningName(), "battle");
-    checkLeaks = false;
 }
 
 TEST_F(MapScreensTest, TheLeagueOpensAfterTheSixthLevel) {

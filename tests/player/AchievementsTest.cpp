@@ -14,12 +14,13 @@
 #include "engine/testkit/LogCapture.h"
 #include "player/Achievements.h"
 #include "player/UserData.h"
+#include "tests/support/GameTest.h"
 #include "units/HeroExp.h"
 
 namespace game {
 namespace {
 
-class AchievementsTest : public engine::testkit::EngineTest {
+class AchievementsTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

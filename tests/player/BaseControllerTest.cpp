@@ -83,8 +83,6 @@ TEST_F(BaseControllerTest, TheCallbackDescriptions) {
         EXPECT_EQ(journal, row.journal) << "'" << row.description << "'";
         EXPECT_EQ(pushed(*scene), row.pushed) << "'" << row.description << "'";
     }
-    // The curtain came down for "play"; it stays for the way back.
-    checkLeaks = false;
 }
 
 TEST_F(BaseControllerTest, ThePriceOfPlayIsCheckedWhenPressed) {
@@ -98,7 +96,6 @@ TEST_F(BaseControllerTest, ThePriceOfPlayIsCheckedWhenPressed) {
     ScoreCounter::shared()->setMoney(Resource::Crystals, 30, true);
     play(nullptr);
     EXPECT_EQ(journal, (Lines{"loading normal_1", "check curtain"}));
-    checkLeaks = false;
 }
 
 TEST_F(BaseControllerTest, TheShopIsReusedOnlyWhenItIsTheShop) {
@@ -297,7 +294,6 @@ TEST_F(BaseControllerTest, TheFirstLaunchBringsItsOwnCurtain) {
     EXPECT_EQ(controller->getLoadingLayer(), curtain.get());
     host.advance(1.1);
     EXPECT_EQ(curtain->parent()->name(), "loading");
-    checkLeaks = false;
 }
 
 TEST_F(BaseControllerTest, ScenesSwitchThroughTheirHooks) {

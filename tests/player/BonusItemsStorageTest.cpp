@@ -16,13 +16,14 @@
 #include "engine/testkit/LogCapture.h"
 #include "player/BonusItemsStorage.h"
 #include "player/UserData.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
 using Items = std::set<int>;
 
-class BonusItemsStorageTest : public engine::testkit::EngineTest {
+class BonusItemsStorageTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

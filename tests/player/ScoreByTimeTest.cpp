@@ -26,8 +26,6 @@ protected:
     void SetUp() override {
         PlayerTest::SetUp();
         engine::FileSystem::shared().setSearchPaths({"fuel", "player"});
-        // The process-wide fuel timer outlives the test.
-        checkLeaks = false;
     }
     static ScoreCounter* counter() { return ScoreCounter::shared(); }
     static int fuel() { return counter()->getMoney(Resource::Fuel); }

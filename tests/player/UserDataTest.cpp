@@ -19,8 +19,8 @@
 #include "player/UserData.h"
 #include "player/UserModelHost.h"
 #include "services/PlayServises.h"
-#include "units/HeroExp.h"
 #include "tests/support/PlayerTest.h"
+#include "units/HeroExp.h"
 
 namespace game {
 namespace {

@@ -22,11 +22,11 @@
 #include "player/UserData.h"
 #include "player/WindowMine.h"
 #include "services/AdsPlugin.h"
+#include "tests/support/ControllerTest.h"
+#include "tests/support/SampleAssetsTest.h"
 #include "widgets/DialogLayer.h"
 #include "widgets/Text.h"
-#include "tests/support/SampleAssetsTest.h"
 #include "widgets/qxMenuItem.h"
-#include "tests/support/ControllerTest.h"
 
 namespace game {
 namespace {

@@ -21,11 +21,11 @@
 #include "player/UserData.h"
 #include "player/WindowUpgradeBonuses.h"
 #include "player/mg/SystemBonusUpgrade.h"
-#include "widgets/Text.h"
-#include "widgets/qxMenuItem.h"
+#include "tests/support/ControllerTest.h"
 #include "tests/support/RecordEvent.h"
 #include "tests/support/SampleAssetsTest.h"
-#include "tests/support/ControllerTest.h"
+#include "widgets/Text.h"
+#include "widgets/qxMenuItem.h"
 
 namespace game {
 namespace {

@@ -13,13 +13,14 @@
 #include "framework/ParamCollection.h"
 #include "services/AdsPlugin.h"
 #include "services/PlayServises.h"
+#include "tests/support/GameTest.h"
 
 namespace game {
 namespace {
 
 using Service = AdsPlugin::Service;
 
-class AdsPluginTest : public engine::testkit::EngineTest {
+class AdsPluginTest : public testing_support::GameTest {
 protected:
     void link(const std::vector<Service>& services) {
         for (Service s : services) {

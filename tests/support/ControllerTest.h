@@ -1,7 +1,7 @@
 #pragma once
 // What the game controller tests share: the fixtures folder "controller" (over the metagame data and
 // the player files), a journal that the stand-ins for the windows and scenes of the subsystems above
-// write, and a running SmartScene.
+// write (the kit puts back the entries the library filled at the end), and a running SmartScene.
 
 #include <string>
 #include <vector>
@@ -32,11 +32,6 @@ protected:
         engine::FileSystem::shared().setSearchPaths({"controller", "metagame", "player"});
         installScreens();
     }
-    void TearDown() override {
-        BaseController::screens() = ControllerScreens();
-        PlayerTest::TearDown();
-    }
-
     static void loadData() {
         mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
     }

@@ -7,14 +7,12 @@
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
 #include "framework/NodeExt.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/RecordEvent.h"
 
-namespace game::testing_controls {
+namespace game::testing_support {
 
-using testing_support::journal;
-using testing_support::RecordEvent;
-
-class ControlsTest : public engine::testkit::EngineTest {
+class ControlsTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -32,4 +30,4 @@ protected:
     IntrusivePtr<engine::Scene> scene;
 };
 
-}  // namespace game::testing_controls
+}  // namespace game::testing_support

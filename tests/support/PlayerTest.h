@@ -10,10 +10,11 @@
 #include "engine/testkit/EngineTest.h"
 #include "framework/ParamCollection.h"
 #include "services/AdsPlugin.h"
+#include "tests/support/GameTest.h"
 
 namespace game::testing_support {
 
-class PlayerTest : public engine::testkit::EngineTest {
+class PlayerTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -15,6 +15,7 @@
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/EngineTest.h"
 #include "framework/ActionLanguage.h"
+#include "tests/support/GameTest.h"
 #include "widgets/SpineCache.h"
 
 namespace game::testing_support {
@@ -54,9 +55,9 @@ protected:
     }
 };
 
-using SampleAssetsTest = BasicSampleAssetsTest<engine::testkit::EngineTest>;
-using SampleTextsTest = BasicSampleTextsTest<engine::testkit::EngineTest>;
+using SampleAssetsTest = BasicSampleAssetsTest<GameTest>;
+using SampleTextsTest = BasicSampleTextsTest<GameTest>;
 // With a plain scene already running.
-using SampleTextsSceneTest = BasicSampleTextsTest<engine::testkit::SceneTest>;
+using SampleTextsSceneTest = BasicSampleTextsTest<GameSceneTest>;
 
 }  // namespace game::testing_support

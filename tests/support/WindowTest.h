@@ -15,12 +15,10 @@
 #include "engine/testkit/EngineTest.h"
 #include "framework/LayerExt.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/RecordEvent.h"
 
-namespace game::testing_windows {
-
-using testing_support::journal;
-using testing_support::RecordEvent;
+namespace game::testing_support {
 
 // Notes "<name> enter" and "<name> exit" for every notification, whatever the window's state.
 class ProbeWindow : public LayerExt {
@@ -36,7 +34,7 @@ public:
     }
 };
 
-class WindowTest : public engine::testkit::EngineTest {
+class WindowTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -76,4 +74,4 @@ protected:
     }
 };
 
-}  // namespace game::testing_windows
+}  // namespace game::testing_support

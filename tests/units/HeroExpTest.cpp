@@ -11,6 +11,7 @@
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 #include "player/UserData.h"
+#include "tests/support/GameTest.h"
 #include "units/HeroExp.h"
 
 namespace game {
@@ -18,7 +19,7 @@ namespace {
 
 using Points = std::vector<unsigned>;
 
-class HeroExpTest : public engine::testkit::EngineTest {
+class HeroExpTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

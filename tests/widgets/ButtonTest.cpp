@@ -15,6 +15,7 @@
 #include "engine/testkit/TempDir.h"
 #include "framework/NodeExt.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 #include "widgets/Button.h"
 
 namespace game {
@@ -22,7 +23,7 @@ namespace {
 
 const engine::Vec2 kAt(400, 300);
 
-class ButtonTest : public engine::testkit::EngineTest {
+class ButtonTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

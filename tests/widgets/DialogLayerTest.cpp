@@ -20,6 +20,7 @@
 #include "player/ControllerScreens.h"
 #include "player/UserData.h"
 #include "services/AdsPlugin.h"
+#include "tests/support/GameTest.h"
 #include "widgets/DialogLayer.h"
 
 namespace game {
@@ -34,7 +35,7 @@ const Vec2 kYes(400, 300);
 const Vec2 kNo(600, 300);
 const Vec2 kClose(800, 300);
 
-class DialogLayerTest : public engine::testkit::EngineTest {
+class DialogLayerTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -43,7 +44,6 @@ protected:
         host.run(scene.get());
     }
     void TearDown() override {
-        BaseController::screens() = ControllerScreens();
         scene = nullptr;
         engine::Device::shared().reset();
         EngineTest::TearDown();
@@ -252,8 +252,6 @@ TEST_F(DialogLayerTest, TheCloudQuestionIsTheSavedDataDialog) {
 }
 
 TEST_F(DialogLayerTest, ACoveredDialogShowsItsBlurredPictureInsteadOfItsContent) {
-    // The shader cache keeps its programs for the process.
-    checkLeaks = false;
     IntrusivePtr<DialogLayer> dialog = DialogLayer::createAndRun("ini/dialogs/blurred.xml", nullptr);
     ASSERT_TRUE(dialog->getIsUseBlur());
     engine::Node* panel = dialog->childByName("panel");

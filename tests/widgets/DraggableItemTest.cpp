@@ -8,20 +8,20 @@
 #include <gtest/gtest.h>
 
 #include "framework/XmlLoader.h"
-#include "widgets/DraggableItem.h"
 #include "tests/support/ControlsTest.h"
+#include "widgets/DraggableItem.h"
 
 namespace game {
 namespace {
 
 using engine::Size;
 using engine::Vec2;
-using testing_controls::journal;
+using testing_support::journal;
 
 constexpr float kTolerance = 1e-3f;
 const Vec2 kAt(300, 200);
 
-class DraggableItemTest : public testing_controls::ControlsTest {
+class DraggableItemTest : public testing_support::ControlsTest {
 protected:
     void TearDown() override {
         board = nullptr;

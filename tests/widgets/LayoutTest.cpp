@@ -9,8 +9,8 @@
 #include "engine/ui/Widget.h"
 #include "framework/Factory.h"
 #include "framework/XmlLoader.h"
-#include "widgets/Layout.h"
 #include "tests/support/ControlsTest.h"
+#include "widgets/Layout.h"
 
 namespace game {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 
-class LayoutTest : public testing_controls::ControlsTest {
+class LayoutTest : public testing_support::ControlsTest {
 protected:
     static std::vector<std::string> names(const engine::Node* node) {
         std::vector<std::string> result;

@@ -8,11 +8,12 @@
 
 #include "core/Config.h"
 #include "core/ImageManager.h"
-#include "engine/actions/TransformActions.h"
 #include "core/IntrusivePtr.h"
+#include "engine/actions/TransformActions.h"
 #include "engine/testkit/EngineTest.h"
 #include "framework/MenuExt.h"
 #include "framework/ParamCollection.h"
+#include "tests/support/GameTest.h"
 #include "widgets/MenuItemCooldown.h"
 
 namespace game {
@@ -37,7 +38,7 @@ public:
     bool enabledAtFull = false;
 };
 
-class MenuItemCooldownTest : public engine::testkit::SceneTest {
+class MenuItemCooldownTest : public testing_support::GameSceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();

@@ -22,6 +22,7 @@
 #include "framework/Macros.h"
 #include "framework/MenuExt.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 #include "widgets/MenuItemTextBG.h"
 #include "widgets/qxMenuItem.h"
 
@@ -44,7 +45,7 @@ public:
 };
 int MarkEvent::runs = 0;
 
-class MenuItemTest : public engine::testkit::EngineTest {
+class MenuItemTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -18,6 +18,7 @@
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "player/mg/DataStorage.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/RecordEvent.h"
 #include "widgets/NotificationIcon.h"
 #include "widgets/NotificationSources.h"
@@ -39,7 +40,7 @@ struct StandIns {
     int towerTableReads = 0;
 };
 
-class NotificationBadge : public engine::testkit::SceneTest {
+class NotificationBadge : public testing_support::GameSceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();

@@ -19,6 +19,7 @@
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "services/AdsPlugin.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/RecordEvent.h"
 #include "widgets/NotificationSources.h"
 #include "widgets/NotifierNode.h"
@@ -35,7 +36,7 @@ public:
     std::string getStringValue(const std::string& name) const override { return name == "skin" ? "red" : ""; }
 };
 
-class NotificationRules : public engine::testkit::SceneTest {
+class NotificationRules : public testing_support::GameSceneTest {
 protected:
     void SetUp() override {
         SceneTest::SetUp();

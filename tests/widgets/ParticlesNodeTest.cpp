@@ -12,6 +12,7 @@
 #include "engine/sprites/TextureCache.h"
 #include "engine/testkit/EngineTest.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 #include "widgets/ParticlesNode.h"
 
 namespace game {
@@ -19,7 +20,7 @@ namespace {
 
 using PositionType = engine::ParticleSystem::PositionType;
 
-class ParticlesNodeTest : public engine::testkit::EngineTest {
+class ParticlesNodeTest : public testing_support::GameTest {
 protected:
     void TearDown() override {
         ImageManager::shared()->unload_plist("fx");

@@ -24,8 +24,6 @@ class SampleScoreLayer : public testing_support::SampleTextsTest {
 protected:
     void SetUp() override {
         testing_support::SampleTextsTest::SetUp();
-        // The process-wide counter and fuel timer outlive the test.
-        checkLeaks = false;
         scene = engine::Scene::create();
         host.run(scene.get());
     }

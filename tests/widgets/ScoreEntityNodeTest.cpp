@@ -10,14 +10,15 @@
 
 #include "core/Convert.h"
 #include "core/IntrusivePtr.h"
-#include "engine/files/FileSystem.h"
 #include "engine/actions/TransformActions.h"
+#include "engine/files/FileSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/EventBase.h"
 #include "framework/Factory.h"
 #include "framework/Macros.h"
+#include "tests/support/GameTest.h"
 #include "widgets/ScoreEntityNode.h"
 
 namespace game {
@@ -63,7 +64,7 @@ public:
     Vec2 point;
 };
 
-class ScoreEntityNodeTest : public engine::testkit::EngineTest {
+class ScoreEntityNodeTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

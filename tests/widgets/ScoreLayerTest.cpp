@@ -25,6 +25,7 @@
 #include "player/ScoreByTime.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
+#include "tests/support/GameTest.h"
 #include "widgets/ScoreEntityNode.h"
 #include "widgets/ScoreLayer.h"
 #include "widgets/qxMenuItem.h"
@@ -56,13 +57,11 @@ public:
 // The strip sits at (10, 20) in the scene, so positions that ignore the layer's own place show.
 const Vec2 kLayerAt(10, 20);
 
-class ScoreLayerTest : public engine::testkit::EngineTest {
+class ScoreLayerTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         useFolder("scorelayer");
-        // The process-wide fuel timer and score counter outlive the test.
-        checkLeaks = false;
         Factory::shared()->book<MarkEvent>("mark");
         journal().clear();
         Config::shared()->params.set("useFuel", "yes");
@@ -75,7 +74,6 @@ protected:
         host.run(scene.get());
     }
     void TearDown() override {
-        BaseController::screens() = ControllerScreens();
         scene = nullptr;
         Macros::clear();
         EngineTest::TearDown();

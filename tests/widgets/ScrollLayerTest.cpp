@@ -9,8 +9,8 @@
 
 #include "engine/testkit/LogCapture.h"
 #include "framework/XmlLoader.h"
-#include "widgets/ScrollLayer.h"
 #include "tests/support/ControlsTest.h"
+#include "widgets/ScrollLayer.h"
 
 namespace game {
 namespace {
@@ -21,7 +21,7 @@ using engine::testkit::LogCapture;
 
 constexpr float kTolerance = 1e-3f;
 
-class ScrollLayerTest : public testing_controls::ControlsTest {
+class ScrollLayerTest : public testing_support::ControlsTest {
 protected:
     // A 1024x768 view over the content, scrolled to the position, on stage for one frame.
     ScrollLayer* make(const Size& content, const Vec2& at) {

@@ -22,6 +22,7 @@
 #include "framework/Factory.h"
 #include "framework/NodeExt.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 #include "widgets/ScrollMenu.h"
 
 namespace game {
@@ -50,7 +51,7 @@ public:
     int offered = 0;
 };
 
-class ScrollMenuTest : public engine::testkit::EngineTest {
+class ScrollMenuTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

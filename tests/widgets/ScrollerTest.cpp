@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testkit/EngineTest.h"
 #include "framework/ActionGameCamera.h"
+#include "tests/support/GameTest.h"
 #include "widgets/Scroller.h"
 
 namespace game {
@@ -34,7 +35,7 @@ public:
     bool lastMoved = false, lastEnded = false;
 };
 
-class ScrollerTest : public engine::testkit::EngineTest {
+class ScrollerTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

@@ -11,17 +11,17 @@
 #include "core/ImageManager.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/XmlLoader.h"
-#include "widgets/qxSlider.h"
 #include "tests/support/ControlsTest.h"
+#include "widgets/qxSlider.h"
 
 namespace game {
 namespace {
 
 using engine::Size;
 using engine::Vec2;
-using testing_controls::journal;
+using testing_support::journal;
 
-class SliderTest : public testing_controls::ControlsTest {
+class SliderTest : public testing_support::ControlsTest {
 protected:
     void TearDown() override {
         ImageManager::shared()->unload_plist("c");

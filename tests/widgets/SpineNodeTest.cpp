@@ -11,6 +11,7 @@
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 #include "tests/support/RecordEvent.h"
 #include "widgets/SpineCache.h"
 #include "widgets/SpineNode.h"
@@ -23,7 +24,7 @@ constexpr char kAtlas[] = "widgets/knight.atlas";
 
 using testing_support::journal;
 
-class SpineNodeTest : public engine::testkit::EngineTest {
+class SpineNodeTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

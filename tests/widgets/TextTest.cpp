@@ -16,6 +16,7 @@
 #include "engine/text/Label.h"
 #include "framework/Factory.h"
 #include "framework/XmlLoader.h"
+#include "tests/support/GameTest.h"
 #include "widgets/Text.h"
 
 namespace game {
@@ -23,7 +24,7 @@ namespace {
 
 constexpr char kFont[] = "DejaVuSans.ttf";
 
-class TextTest : public engine::testkit::EngineTest {
+class TextTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();

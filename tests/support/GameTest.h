@@ -1,0 +1,44 @@
+#pragma once
+// The base of every game test: the engine's fixture (a fresh engine, a fixed clock and seed, the
+// fixtures folder, a writable directory, the live-object check at the end), and before that check
+// the game's process-wide state let go:
+// - the controller's screen entries are put back as they were when the test began (a test's
+//   stand-ins capture the test), as taken when the fixture was made;
+// - every Singlton instance is destroyed, newest first, together with the caches that join the reset
+//   (addSingletonReset): the next shared() makes a fresh one.
+// So a test that made the controller, the score counter or the fuel timer leaves no object behind,
+// and the live-object check stays on.
+//
+// The other fixtures of the kit build on it: PlayerTest, ControllerTest, MetagameTest, ScreensTest
+// (the player's model and the controller), WindowTest (windows and events), ControlsTest (widgets
+// on a running scene), SampleAssetsTest and SampleTextsTest (the sample game in assets/).
+
+#include "core/Singlton.h"
+#include "engine/testkit/EngineTest.h"
+#include "player/BaseController.h"
+#include "player/ControllerScreens.h"
+
+namespace game::testing_support {
+
+template <class Base>
+class BasicGameTest : public Base {
+protected:
+    // Taken before any SetUp, so a fixture that calls EngineTest::SetUp directly keeps it too.
+    BasicGameTest() : screens_(BaseController::screens()) {}
+
+    void releaseSharedState() override {
+        BaseController::screens() = screens_;
+        screens_ = ControllerScreens();
+        resetSingletons();
+        Base::releaseSharedState();
+    }
+
+private:
+    ControllerScreens screens_;
+};
+
+using GameTest = BasicGameTest<engine::testkit::EngineTest>;
+// With a plain scene already running.
+using GameSceneTest = BasicGameTest<engine::testkit::SceneTest>;
+
+}  // namespace game::testing_support
