@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Convert.h"
 #include "core/UserDataKeys.h"
 #include "engine/base/Random.h"
 #include "player/BaseController.h"
@@ -37,7 +38,7 @@ bool heroAvailable(const std::string& hero) {
 
 // Content about something the player does not have yet is worth showing.
 bool worthShowing(const std::string& name) {
-    if (name.rfind("hero", 0) == 0) return !heroAvailable(name);
+    if (startsWith(name, "hero")) return !heroAvailable(name);
     return !TowersEquipment::shared()->isPurchased(name) && UserData::shared()->tower_upgradeLevel(name) == 0;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Convert.h"
 #include "core/CoreHooks.h"
 #include "engine/sprites/SpriteFrameCache.h"
 #include "engine/sprites/TextureCache.h"
@@ -75,7 +76,7 @@ void ImageManager::unload_plist(const std::string& prefix) {
     engine::SpriteFrameCache& global = engine::SpriteFrameCache::global();
     // Held until the end: erasing the last frame of a sheet may free its texture otherwise.
     std::vector<IntrusivePtr<engine::Texture>> released;
-    for (auto it = frames_.lower_bound(head); it != frames_.end() && it->first.compare(0, head.size(), head) == 0;) {
+    for (auto it = frames_.lower_bound(head); it != frames_.end() && startsWith(it->first, head);) {
         addUnique(released, it->second->texture());
         // Of a name two sheets share, the global cache holds the later sheet's frame.
         if (engine::SpriteFrame* shown = global.frame(it->first)) addUnique(released, shown->texture());

@@ -12,6 +12,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "framework/Factory.h"
+#include "framework/ScreenCallbacks.h"
 #include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
 
@@ -65,12 +66,12 @@ void LayerExt::disappearance() {
 }
 
 NodeExt::MenuCallback LayerExt::get_callback_by_description(const std::string& description) {
-    if (description == "disappearance" || description == "close") {
-        engine::WeakPtr<LayerExt> self(this);
-        return [self](engine::Object*) {
-            if (IntrusivePtr<LayerExt> window = lock(self)) window->disappearance();
-        };
-    }
+    using Table = ScreenCallbacks<LayerExt>;
+    static const Table table{
+        Table::on("disappearance", &LayerExt::disappearance),
+        Table::on("close", &LayerExt::disappearance),
+    };
+    if (MenuCallback callback = table.bind(this, description)) return callback;
     return NodeExt::get_callback_by_description(description);
 }
 

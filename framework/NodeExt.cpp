@@ -12,6 +12,7 @@
 #include "engine/device/Device.h"
 #include "engine/scene/Director.h"
 #include "framework/Factory.h"
+#include "framework/ScreenCallbacks.h"
 #include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
 
@@ -119,14 +120,25 @@ bool NodeExt::loadXmlEntity(const std::string& tag, pugi::xml_node& xml) {
 }
 
 NodeExt::MenuCallback NodeExt::get_callback_by_description(const std::string& description) {
-    std::string rest;
-    if (startsWith(description, "runevent:")) {
-        rest = description.substr(9);
-        engine::WeakPtr<engine::Node> owner(as_node_pointer());
-        return [owner, rest](engine::Object*) {
-            if (engine::Node* node = owner.get()) runEventUpwards(node, rest);
-        };
-    }
+    using Table = ScreenCallbacks<engine::Node>;
+    static const Table table{
+        Table::after("runevent:",
+                     [](const std::string& name) -> Table::Call {
+                         return [name](engine::Node& node, engine::Object*) { runEventUpwards(&node, name); };
+                     }),
+        Table::after("pushlayer:",
+                     [](const std::string& file) -> Table::Call {
+                         return [file](engine::Node& node, engine::Object*) {
+                             const PushLayerHook& hook = pushLayerHook();
+                             if (!hook) {
+                                 log_once("NodeExt: windows are not part of this build; '%s' is not pushed", file.c_str());
+                                 return;
+                             }
+                             hook(&node, file);
+                         };
+                     }),
+    };
+    if (MenuCallback callback = table.bind(as_node_pointer(), description)) return callback;
     if (startsWith(description, "openurl:")) {
         // The setting is read now, so a later change of it does not move an existing button.
         const std::string url = Singlton<Config>::shared()->get(description.substr(8));
@@ -134,20 +146,6 @@ NodeExt::MenuCallback NodeExt::get_callback_by_description(const std::string& de
     }
     if (description == "popscene") {
         return [](engine::Object*) { engine::Director::shared().popScene(); };
-    }
-    if (startsWith(description, "pushlayer:")) {
-        rest = description.substr(10);
-        engine::WeakPtr<engine::Node> owner(as_node_pointer());
-        return [owner, rest](engine::Object*) {
-            IntrusivePtr<engine::Node> node = lock(owner);
-            if (!node) return;
-            const PushLayerHook& hook = pushLayerHook();
-            if (!hook) {
-                log_once("NodeExt: windows are not part of this build; '%s' is not pushed", rest.c_str());
-                return;
-            }
-            hook(node.get(), rest);
-        };
     }
     if (startsWith(description, "javabind")) return javaCallback(description);
     return nullptr;

@@ -20,6 +20,7 @@
 #include "engine/files/FileSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/TextureCache.h"
+#include "framework/ScreenCallbacks.h"
 #include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
 #include "player/LevelParams.h"
@@ -41,14 +42,6 @@ constexpr char kTestsFolder[] = "dev/tests/";
 constexpr int kCurtainZOrder = 99999;
 // The ads plugin's lists know the launch by this fixed id.
 constexpr int32_t kAdsObserverId = 0;
-
-// The rest of the description after the prefix, which must stand at its start.
-bool afterPrefix(const std::string& description, const char* prefix, std::string& rest) {
-    const std::string p(prefix);
-    if (description.compare(0, p.size(), p) != 0) return false;
-    rest = description.substr(p.size());
-    return true;
-}
 
 // A window of a subsystem that has not installed its own yet.
 IntrusivePtr<LayerExt> placeholderWindow(const char* name) {
@@ -456,48 +449,53 @@ void BaseController::playAdsToLaunchLevel() {
 // --- menu callbacks ---
 
 NodeExt::MenuCallback BaseController::get_callback_by_description(const std::string& description) {
-    std::string rest;
-    if (description == "open_window_shop")
-        return [this](engine::Object*) { openWindowShop(mg::Resource::none); };
-    if (afterPrefix(description, "open_window_shop:", rest))
-        return [this, rest](engine::Object*) { openWindowShop(rest, mg::Resource::none); };
-    if (description == "open_window_towers")
-        return [this](engine::Object*) { openWindowTowerShop(std::string()); };
-    if (afterPrefix(description, "open_window_towers_with_slot:", rest)) {
-        const int slot = strTo<int>(rest);
-        return [this, slot](engine::Object*) {
-            const ControllerScreens& hooks = screens();
-            const std::vector<std::string> equipped = hooks.equippedTowers ? hooks.equippedTowers() : std::vector<std::string>();
-            if (slot < 1 || static_cast<size_t>(slot) > equipped.size()) {
-                log_once("controller: tower slot %d is not one of the %zu equipped", slot, equipped.size());
-                return;
-            }
-            openWindowTowerShop(equipped[static_cast<size_t>(slot) - 1]);
-        };
+    using Table = ScreenCallbacks<BaseController>;
+    using Call = Table::Call;
+    static const Table table{
+        Table::on("open_window_shop", [](BaseController& c, engine::Object*) { c.openWindowShop(mg::Resource::none); }),
+        Table::after("open_window_shop:",
+                     [](const std::string& item) -> Call {
+                         return [item](BaseController& c, engine::Object*) { c.openWindowShop(item, mg::Resource::none); };
+                     }),
+        Table::on("open_window_towers", [](BaseController& c, engine::Object*) { c.openWindowTowerShop(std::string()); }),
+        Table::after("open_window_towers_with_slot:",
+                     [](const std::string& rest) -> Call {
+                         const int slot = strTo<int>(rest);
+                         return [slot](BaseController& c, engine::Object*) { c.openWindowTowerInSlot(slot); };
+                     }),
+        Table::on("play", &BaseController::playCurrentLevel),
+        Table::on("play_ads", &BaseController::playAdsToLaunchLevel),
+        Table::on("sell_tower_for_gems", &BaseController::openWindowSellTowerForGems),
+        Table::after("ads_theater:", &BaseController::openWindowTheater),
+        Table::after("tester:", &BaseController::startTest),
+    };
+    return table.bind(this, description);
+}
+
+void BaseController::openWindowTowerInSlot(int slot) {
+    const ControllerScreens& hooks = screens();
+    const std::vector<std::string> equipped = hooks.equippedTowers ? hooks.equippedTowers() : std::vector<std::string>();
+    if (slot < 1 || static_cast<size_t>(slot) > equipped.size()) {
+        log_once("controller: tower slot %d is not one of the %zu equipped", slot, equipped.size());
+        return;
     }
-    if (description == "play") {
-        return [this](engine::Object*) {
-            const auto [resource, amount] = LevelParams::shared()->getPayForLevel(currentLevel);
-            if (ScoreCounter::shared()->getMoney(resource) < amount) {
-                engine::logTag("game", "play: the level costs %d %s, which the player does not have", amount,
-                               ::game::toStr<mg::Resource>(resource).c_str());
-                return;
-            }
-            runSceneLoadingLevel(currentLevel);
-        };
+    openWindowTowerShop(equipped[static_cast<size_t>(slot) - 1]);
+}
+
+void BaseController::playCurrentLevel() {
+    const auto [resource, amount] = LevelParams::shared()->getPayForLevel(currentLevel);
+    if (ScoreCounter::shared()->getMoney(resource) < amount) {
+        engine::logTag("game", "play: the level costs %d %s, which the player does not have", amount,
+                       ::game::toStr<mg::Resource>(resource).c_str());
+        return;
     }
-    if (description == "play_ads") return [this](engine::Object*) { playAdsToLaunchLevel(); };
-    if (description == "sell_tower_for_gems") return [this](engine::Object*) { openWindowSellTowerForGems(); };
-    if (afterPrefix(description, "ads_theater:", rest))
-        return [this, rest](engine::Object*) { openWindowTheater(rest); };
-    if (afterPrefix(description, "tester:", rest)) {
-        return [rest](engine::Object*) {
-            const ControllerScreens& hooks = screens();
-            if (hooks.startTester) hooks.startTester(kTestsFolder + rest + ".xml");
-            else log_once("controller: no tester yet; '%s' does not start", rest.c_str());
-        };
-    }
-    return nullptr;
+    runSceneLoadingLevel(currentLevel);
+}
+
+void BaseController::startTest(const std::string& name) {
+    const ControllerScreens& hooks = screens();
+    if (hooks.startTester) hooks.startTester(kTestsFolder + name + ".xml");
+    else log_once("controller: no tester yet; '%s' does not start", name.c_str());
 }
 
 }  // namespace game

@@ -133,6 +133,10 @@ protected:
     BaseController();
 
 private:
+    // The callbacks "open_window_towers_with_slot:", "play" and "tester:".
+    void openWindowTowerInSlot(int slot);
+    void playCurrentLevel();
+    void startTest(const std::string& name);
     void installUser(const IntrusivePtr<mg::ModelUser>& fresh);
     // A model read from the element, not installed; throws when it cannot be read.
     IntrusivePtr<mg::ModelUser> readUser(const pugi::xml_node& element) const;

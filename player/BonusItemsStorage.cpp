@@ -11,7 +11,6 @@
 #include "core/UserDataKeys.h"
 #include "framework/XmlLoader.h"
 #include "player/UserData.h"
-#include "services/PlayServises.h"
 
 namespace game {
 
@@ -62,7 +61,7 @@ void BonusItemsStorage::setCapacity(int index, int capacity) {
     capacities[static_cast<size_t>(index - 1)] = capacity;
     UserData* store = UserData::shared();
     store->write<int>(capacityKey(index), capacity);
-    store->save(PlayServises::isConnected());
+    store->savePlayer();
 }
 
 void BonusItemsStorage::fitItemsCountToCapacity() {

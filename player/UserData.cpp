@@ -64,6 +64,8 @@ void UserData::cloudInit() {
     PlayServises::CloudUserData::cloudNotify = [this](const std::string& text) { syncFromCloud(text); };
 }
 
+bool UserData::savePlayer() { return save(PlayServises::isConnected()); }
+
 bool UserData::save(bool toCloud) {
     const bool stored = UserDataBase::save();
     if (userModelHost) userModelHost->saveUser();

@@ -53,6 +53,9 @@ public:
     // The store file, then the model file, then, when asked, the cloud copy. Each file is written
     // whole or not at all; false when the store file was not written.
     bool save(bool toCloud);
+    // save, with the cloud copy refreshed when the player is signed in: what every grant, purchase
+    // and claim ends with.
+    bool savePlayer();
     // Hands the cloud document to the cloud save.
     void cloudSync();
     // The cloud document: the "user" model (when there is one), then "user_data" with one element per

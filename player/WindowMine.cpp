@@ -7,11 +7,11 @@
 #include "core/ObServer.h"
 #include "core/TimeTexts.h"
 #include "framework/Factory.h"
+#include "framework/ScreenCallbacks.h"
 #include "player/BaseController.h"
 #include "player/UserData.h"
 #include "player/mg/Resource.h"
 #include "services/AdsPlugin.h"
-#include "services/PlayServises.h"
 #include "widgets/DialogLayer.h"
 
 namespace game {
@@ -20,9 +20,6 @@ namespace {
 
 [[maybe_unused]] const bool kSupplied =
     (Factory::supplyGameType("window_mine", Factory::defaultCreator<WindowMine>()), true);
-
-// The store, then the user model; the cloud copy too while the player is signed in.
-void savePlayer() { UserData::shared()->save(PlayServises::isConnected()); }
 
 }  // namespace
 
@@ -80,16 +77,15 @@ void WindowMine::onLoaded() {
 }
 
 NodeExt::MenuCallback WindowMine::get_callback_by_description(const std::string& description) {
-    void (WindowMine::*action)() = nullptr;
-    if (description == "claim") action = &WindowMine::claim;
-    else if (description == "claim_x2") action = &WindowMine::claim_x2;
-    else if (description == "upgrade") action = &WindowMine::upgrade;
-    else if (description == "rate_upgrade") action = &WindowMine::rateUpgrade;
-    if (!action) return LayerExt::get_callback_by_description(description);
-    engine::WeakPtr<WindowMine> self(this);
-    return [self, action](engine::Object*) {
-        if (IntrusivePtr<WindowMine> window = lock(self)) (window.get()->*action)();
+    using Table = ScreenCallbacks<WindowMine>;
+    static const Table table{
+        Table::on("claim", &WindowMine::claim),
+        Table::on("claim_x2", &WindowMine::claim_x2),
+        Table::on("upgrade", &WindowMine::upgrade),
+        Table::on("rate_upgrade", &WindowMine::rateUpgrade),
     };
+    if (MenuCallback callback = table.bind(this, description)) return callback;
+    return LayerExt::get_callback_by_description(description);
 }
 
 void WindowMine::update(float) { onChangeTime(); }
@@ -169,7 +165,7 @@ void WindowMine::claim() {
     // A clock set back before the last claim gives a negative amount: nothing to claim either.
     if (mine.system->get_collected(mine.user, mine.data) > 0) {
         mine.system->request_claim(mine.user, mine.data, false);
-        savePlayer();
+        UserData::shared()->savePlayer();
     } else {
         showNothingToClaim();
     }
@@ -186,14 +182,14 @@ void WindowMine::claim_x2() {
         Mine now;
         if (!findMine(now)) return;
         now.system->request_claim(now.user, now.data, true);
-        savePlayer();
+        UserData::shared()->savePlayer();
     });
 }
 
 void WindowMine::upgrade() {
     Mine mine;
     if (!findMine(mine)) return;
-    if (mine.system->request_upgrade(mine.user, mine.data)) savePlayer();
+    if (mine.system->request_upgrade(mine.user, mine.data)) UserData::shared()->savePlayer();
 }
 
 void WindowMine::rateUpgrade() {
@@ -201,7 +197,7 @@ void WindowMine::rateUpgrade() {
         Mine now;
         if (!findMine(now)) return;
         now.system->request_rate_upgrade(now.data, kSpeedUpSeconds);
-        savePlayer();
+        UserData::shared()->savePlayer();
     });
 }
 

@@ -10,12 +10,12 @@
 #include "engine/ui/ScrollView.h"
 #include "framework/Factory.h"
 #include "framework/ParamCollection.h"
+#include "framework/ScreenCallbacks.h"
 #include "framework/XmlLoader.h"
 #include "player/BaseController.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "player/mg/ModelUser.h"
-#include "services/PlayServises.h"
 
 namespace game {
 
@@ -23,15 +23,6 @@ namespace {
 
 [[maybe_unused]] const bool kSupplied =
     (Factory::supplyGameType("window_upgrade_bonuses", Factory::defaultCreator<WindowUpgradeBonuses>()), true);
-
-constexpr char kShowInfo[] = "name:show_info";
-constexpr char kUnlock[] = "name:unlock";
-
-// The description names the callback by its first pair: the prefix, then the end or the next pair.
-bool namesCallback(const std::string& description, const std::string& prefix) {
-    return description.compare(0, prefix.size(), prefix) == 0 &&
-           (description.size() == prefix.size() || description[prefix.size()] == ParamCollection::delimiter);
-}
 
 // What the price asks in Violet; a price without Violet (a free step) asks nothing.
 int violetOf(const mg::Price& price) {
@@ -108,35 +99,26 @@ void WindowUpgradeBonuses::onLoaded() {
 }
 
 NodeExt::MenuCallback WindowUpgradeBonuses::get_callback_by_description(const std::string& description) {
-    engine::WeakPtr<WindowUpgradeBonuses> self(this);
-    if (namesCallback(description, kShowInfo)) {
-        const ParamCollection params(description);
-        const std::string bonus = params.get("bonus");
-        const bool hasLevel = params.isExist("level");
-        const int level = strTo<int>(params.get("level"));
-        return [self, bonus, hasLevel, level](engine::Object*) {
-            IntrusivePtr<WindowUpgradeBonuses> window = lock(self);
-            if (!window) return;
-            if (!hasLevel) {
-                log_once("bonus upgrades: show_info for '%s' names no level; the selection stays", bonus.c_str());
-                return;
-            }
-            window->select(bonus, level);
-        };
-    }
-    if (namesCallback(description, kUnlock)) {
-        const std::string bonus = ParamCollection(description).get("bonus");
-        return [self, bonus](engine::Object*) {
-            if (IntrusivePtr<WindowUpgradeBonuses> window = lock(self)) window->unlock(bonus);
-        };
-    }
-    if (description == "upgrade") {
-        return [self](engine::Object*) {
-            if (IntrusivePtr<WindowUpgradeBonuses> window = lock(self)) window->upgrade();
-        };
-    }
+    using Table = ScreenCallbacks<WindowUpgradeBonuses>;
+    static const Table table{
+        Table::firstPair("name:show_info", &WindowUpgradeBonuses::showInfo),
+        Table::firstPair("name:unlock", &WindowUpgradeBonuses::unlockNamed),
+        Table::on("upgrade", &WindowUpgradeBonuses::upgrade),
+    };
+    if (MenuCallback callback = table.bind(this, description)) return callback;
     return LayerExt::get_callback_by_description(description);
 }
+
+void WindowUpgradeBonuses::showInfo(const ParamCollection& params) {
+    const std::string bonus = params.get("bonus");
+    if (!params.isExist("level")) {
+        log_once("bonus upgrades: show_info for '%s' names no level; the selection stays", bonus.c_str());
+        return;
+    }
+    select(bonus, strTo<int>(params.get("level")));
+}
+
+void WindowUpgradeBonuses::unlockNamed(const ParamCollection& params) { unlock(params.get("bonus")); }
 
 mg::SystemBonusUpgrade* WindowUpgradeBonuses::system() const {
     mg::ModelUser* user = BaseController::shared()->getUser();
@@ -164,14 +146,14 @@ void WindowUpgradeBonuses::select(const std::string& bonus, int level) {
 void WindowUpgradeBonuses::unlock(const std::string& name) {
     mg::SystemBonusUpgrade* bonuses = system();
     if (!bonuses || !bonuses->unlock(name)) return;
-    UserData::shared()->save(PlayServises::isConnected());
+    UserData::shared()->savePlayer();
     onModelChanged();
 }
 
 void WindowUpgradeBonuses::upgrade() {
     mg::SystemBonusUpgrade* bonuses = system();
     if (!bonuses || selectedBonus.empty() || !bonuses->upgrade(selectedBonus)) return;
-    UserData::shared()->save(PlayServises::isConnected());
+    UserData::shared()->savePlayer();
     runEventOn(getNodeByPath(rowOf(selectedBonus), "levels/" + toStr<int>(selectedLevel)), "on_upgrade");
 }
 

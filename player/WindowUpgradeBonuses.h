@@ -22,6 +22,7 @@
 
 #include "core/IntrusivePtr.h"
 #include "framework/LayerExt.h"
+#include "framework/ParamCollection.h"
 #include "player/mg/ModelBonusUpgrade.h"
 #include "player/mg/Notifier.h"
 #include "player/mg/SystemBonusUpgrade.h"
@@ -71,6 +72,9 @@ public:
     const char* kindName() const override { return "WindowUpgradeBonuses"; }
 
 private:
+    // The callbacks' forms with a parameter line.
+    void showInfo(const ParamCollection& params);
+    void unlockNamed(const ParamCollection& params);
     // The controller's bonus-upgrade system; null (logged once) without a user model.
     mg::SystemBonusUpgrade* system() const;
     // The row of the item: below the scroll view when there is one, else below the window.

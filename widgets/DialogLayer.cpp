@@ -4,6 +4,7 @@
 #include "core/IntrusivePtr.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Director.h"
+#include "framework/ScreenCallbacks.h"
 #include "framework/SmartScene.h"
 #include "player/BaseController.h"
 #include "player/UserData.h"
@@ -75,13 +76,12 @@ bool DialogLayer::init(const std::string& path, const Callback& callback_) {
 }
 
 NodeExt::MenuCallback DialogLayer::get_callback_by_description(const std::string& description) {
-    if (description == "yes" || description == "no") {
-        const bool answer = description == "yes";
-        engine::WeakPtr<DialogLayer> self(this);
-        return [self, answer](engine::Object*) {
-            if (IntrusivePtr<DialogLayer> dialog = lock(self)) dialog->cb_answer(answer);
-        };
-    }
+    using Table = ScreenCallbacks<DialogLayer>;
+    static const Table table{
+        Table::on("yes", [](DialogLayer& dialog, engine::Object*) { dialog.cb_answer(true); }),
+        Table::on("no", [](DialogLayer& dialog, engine::Object*) { dialog.cb_answer(false); }),
+    };
+    if (MenuCallback callback = table.bind(this, description)) return callback;
     return LayerExt::get_callback_by_description(description);
 }
 

@@ -101,12 +101,7 @@ bool ScoreLayer::init() {
     change_time(counter->getMoney(mg::Resource::Time));
     change_rank(counter->getMoney(mg::Resource::Rank));
 
-    if (auto* shop = dynamic_cast<qxMenuItem*>(getNodeByPath(this, "menu/shop"))) {
-        engine::WeakPtr<ScoreLayer> self(this);
-        shop->setCallback([self](engine::Object* sender) {
-            if (IntrusivePtr<ScoreLayer> layer = lock(self)) layer->cb_shop(sender);
-        });
-    }
+    if (auto* shop = dynamic_cast<qxMenuItem*>(getNodeByPath(this, "menu/shop"))) shop->setCallback(callbacks().bind(this, "shop"));
     return true;
 }
 
@@ -208,13 +203,14 @@ bool ScoreLayer::providePosition(mg::Resource resource, engine::Vec2& position) 
 
 void ScoreLayer::cb_shop(engine::Object*) { BaseController::shared()->openWindowShop(mg::Resource::none); }
 
+const ScreenCallbacks<ScoreLayer>& ScoreLayer::callbacks() {
+    using Table = ScreenCallbacks<ScoreLayer>;
+    static const Table table{Table::on("shop", &ScoreLayer::cb_shop)};
+    return table;
+}
+
 NodeExt::MenuCallback ScoreLayer::get_callback_by_description(const std::string& description) {
-    if (description == "shop") {
-        engine::WeakPtr<ScoreLayer> self(this);
-        return [self](engine::Object* sender) {
-            if (IntrusivePtr<ScoreLayer> layer = lock(self)) layer->cb_shop(sender);
-        };
-    }
+    if (MenuCallback callback = callbacks().bind(this, description)) return callback;
     return NodeExt::get_callback_by_description(description);
 }
 

@@ -20,6 +20,7 @@
 #include "core/IntrusivePtr.h"
 #include "engine/sprites/Sprite.h"
 #include "framework/LayerExt.h"
+#include "framework/ScreenCallbacks.h"
 #include "player/ScoreAnimationSink.h"
 #include "player/mg/Resource.h"
 #include "widgets/ScoreEntityNode.h"
@@ -66,6 +67,8 @@ public:
     const char* kindName() const override { return "ScoreLayer"; }
 
 private:
+    // "shop": also the callback of the strip's own "menu/shop" item.
+    static const ScreenCallbacks<ScoreLayer>& callbacks();
     // Runs a count of the label to the value, in place of a count still running on it.
     void countTo(Text* label, int value, float delay, float duration);
     Text* labelOf(mg::Resource resource) const;

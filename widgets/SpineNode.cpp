@@ -57,7 +57,7 @@ int SpineNode::separateAnimationTrackNumber(std::string& name) {
 }
 
 bool SpineNode::setProperty(const std::string& name, const std::string& value) {
-    if (name.compare(0, sizeof kPrefix - 1, kPrefix) != 0) return NodeExt::setProperty(name, Macros::parse(value));
+    if (!startsWith(name, kPrefix)) return NodeExt::setProperty(name, Macros::parse(value));
     const std::string key = name.substr(sizeof kPrefix - 1);
     if (initialized_) {
         setInitialized(key, value);
