@@ -1,5 +1,8 @@
 #include "player/mg/DataStorage.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/LogOnce.h"
 #include "engine/base/Log.h"
 #include "player/mg/Factory.h"
@@ -36,11 +39,44 @@ DataStorage* DataStorage::shared() {
     return &store;
 }
 
+template <class Record>
+void DataStorage::retireAll(std::map<std::string, Record>& live, Retired<Record>& retired) {
+    while (!live.empty()) retired.push_back(live.extract(live.begin()));
+}
+
+template <class Record>
+void DataStorage::reload(const pugi::xml_node& node, const char* section, std::map<std::string, Record>& live,
+                         Retired<Record>& retired) {
+    std::map<std::string, Record> fresh;
+    read_records(node, section, fresh,
+                 [section](const std::string& key, const std::exception& e) { reportEntry(section, key, e); });
+    // The unlock prices carry no name.
+    if constexpr (requires(Record r) { r.name; }) nameByKey(section, fresh);
+    for (auto it = live.begin(); it != live.end();) {
+        auto next = std::next(it);
+        if (!fresh.count(it->first)) retired.push_back(live.extract(it));
+        it = next;
+    }
+    for (auto& entry : fresh) {
+        const std::string& key = entry.first;
+        Record& record = entry.second;
+        if (auto it = live.find(key); it != live.end()) {
+            it->second = std::move(record);
+            continue;
+        }
+        // A name read before comes back where it was.
+        auto old = std::find_if(retired.begin(), retired.end(), [&key](const auto& n) { return n.key() == key; });
+        if (old == retired.end()) {
+            live.emplace(key, std::move(record));
+            continue;
+        }
+        old->mapped() = std::move(record);
+        live.insert(std::move(*old));
+        retired.erase(old);
+    }
+}
+
 void DataStorage::initialize_xml(const std::string& text) {
-    mines.clear();
-    bonus_upgrades.clear();
-    bonus_upgrade_levelses.clear();
-    bonus_unlocks.clear();
     loaded = true;
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_string(text.c_str());
@@ -48,11 +84,19 @@ void DataStorage::initialize_xml(const std::string& text) {
         // A text cut short parses in part; none of it is taken.
         engine::logAt(engine::LogLevel::Error, "game", "game data of %zu bytes does not parse (%s at offset %lld); no mines or bonus upgrades",
                       text.size(), parsed.description(), static_cast<long long>(parsed.offset));
+        retireAll(mines, retiredMines);
+        retireAll(bonus_upgrades, retiredBonusUpgrades);
+        retireAll(bonus_upgrade_levelses, retiredBonusUpgradeLevelses);
+        retireAll(bonus_unlocks, retiredBonusUnlocks);
         return;
     }
     pugi::xml_node root = doc.first_child();
     while (root && root.type() != pugi::node_element) root = root.next_sibling();
-    deserialize_xml(root);
+    // The paths resolve their steps through the shared store: the steps are merged first.
+    reload(root, "mines", mines, retiredMines);
+    reload(root, "bonus_upgrades", bonus_upgrades, retiredBonusUpgrades);
+    reload(root, "bonus_upgrade_levelses", bonus_upgrade_levelses, retiredBonusUpgradeLevelses);
+    reload(root, "bonus_unlocks", bonus_unlocks, retiredBonusUnlocks);
     engine::logTag("game", "game data: %zu mines, %zu bonus upgrade steps, %zu upgrade paths, %zu unlock prices",
                    mines.size(), bonus_upgrades.size(), bonus_upgrade_levelses.size(), bonus_unlocks.size());
 }

@@ -3,13 +3,16 @@
 // bonus upgrade steps, the upgrade paths of the bonus items and their unlock prices. The player's
 // records point into it by name.
 //
-// The records are held by value in ordered maps; the pointers handed out stay valid as long as the
-// store is not read again, which the game does only once.
+// The records are held by value in ordered maps, and a record keeps its address for the whole
+// process: reading the data again changes a record the data still defines in place, and takes one it
+// no longer defines out of the maps without freeing it (the player's records may still point at it;
+// the same name read later comes back at that address). So no pointer handed out ever dangles.
 
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -33,8 +36,8 @@ public:
     // The process-wide store, made on first use.
     static DataStorage* shared();
 
-    // Reads the text of the game data (not its path) into the shared store, replacing what it held.
-    // Text that does not parse leaves the store empty; an entry that cannot be read (a path naming a
+    // Reads the text of the game data (not its path) into the shared store, replacing what it held
+    // (the records keep their addresses, see above). Text that does not parse leaves the store empty; an entry that cannot be read (a path naming a
     // step the data does not define) is logged and left out, and a record whose name differs from its
     // key takes the key (logged). Either way the store counts as loaded.
     void initialize_xml(const std::string& text);
@@ -61,6 +64,15 @@ public:
     }
 
 private:
+    template <class Record>
+    using Retired = std::vector<typename std::map<std::string, Record>::node_type>;
+    // Reads one section afresh and merges it into the live records.
+    template <class Record>
+    void reload(const pugi::xml_node& node, const char* section, std::map<std::string, Record>& live,
+                Retired<Record>& retired);
+    template <class Record>
+    static void retireAll(std::map<std::string, Record>& live, Retired<Record>& retired);
+
     template <class T>
     const std::map<std::string, T>& recordsOf() const {
         if constexpr (std::is_same_v<T, DataMine>) return mines;
@@ -70,6 +82,11 @@ private:
     }
 
     bool loaded = false;
+    // Records a reading no longer defines, kept for what still points at them.
+    Retired<DataMine> retiredMines;
+    Retired<DataBonusUpgrade> retiredBonusUpgrades;
+    Retired<DataBonusUpgradeLevels> retiredBonusUpgradeLevelses;
+    Retired<DataBonusUnlock> retiredBonusUnlocks;
 };
 
 }  // namespace game::mg

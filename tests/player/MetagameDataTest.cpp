@@ -104,6 +104,54 @@ TEST_F(MetagameDataTest, TextThatDoesNotParseLeavesTheStoreEmpty) {
     EXPECT_THROW(mine(), std::out_of_range);
 }
 
+// The player's records point into the store; reading the data again (the same text, a changed one,
+// one without a record, a broken one) never leaves them pointing at freed records. Under the address
+// sanitizer every read below would stop the test otherwise.
+TEST_F(MetagameDataTest, ReadingTheDataAgainKeepsThePlayersRecordsValid) {
+    IntrusivePtr<ModelUser> user = makeUser(kNow);
+    const ModelMine* violet = user->system_mine->models.at("mine_violet").get();
+    const ModelBonusUpgrade* ice = user->system_bonus_upgrade->models.at("bonusitem_ice").get();
+    ASSERT_TRUE(violet->data && ice->data);
+    const DataMine* record = violet->data;
+    const DataBonusUpgrade* firstStep = ice->data->levels.at(0);
+
+    DataStorage* store = DataStorage::shared();
+    const std::string text = engine::FileSystem::shared().readText("data/data.xml");
+    store->initialize_xml(text);
+    EXPECT_EQ(store->get<DataMine>("mine_violet"), record) << "a record the data still defines stays where it was";
+    EXPECT_EQ(store->get<DataBonusUpgrade>("ice_1"), firstStep);
+
+    // A changed record is changed in place; the player's mine reads the new rules.
+    std::string changed = text;
+    changed.replace(changed.find("productivity=\"60\""), 17, "productivity=\"90\"");
+    store->initialize_xml(changed);
+    EXPECT_EQ(violet->data->levels.at(0).productivity, 90);
+    EXPECT_EQ(user->system_mine->get_productivity(violet->data, 0), 90);
+
+    // A record the data no longer defines is out of the store, but what points at it still reads it.
+    std::string without = text;
+    without.erase(without.find("<pair key=\"ice_1\">"), without.find("<pair key=\"ice_2\">") - without.find("<pair key=\"ice_1\">"));
+    LogCapture log;
+    store->initialize_xml(without);
+    EXPECT_THROW(store->get<DataBonusUpgrade>("ice_1"), std::out_of_range);
+    EXPECT_EQ(store->bonus_upgrade_levelses.count("bonusitem_ice"), 0u) << "its path names a step that is gone";
+    EXPECT_EQ(ice->data->levels.at(0)->name, "ice_1");
+    EXPECT_FLOAT_EQ(user->system_bonus_upgrade->get_velocity_rate("bonusitem_ice", 1.f), 1.f);
+
+    // Text that does not parse empties the store; the records stay readable.
+    store->initialize_xml("<data><mines>");
+    EXPECT_TRUE(store->mines.empty());
+    EXPECT_EQ(violet->data->name, "mine_violet");
+    EXPECT_EQ(violet->data->levels.size(), 3u);
+    EXPECT_EQ(user->system_mine->get_collected(user.get(), violet->data), 0);
+
+    // Read once more, each name is back at the address it always had, with the data's values.
+    store->initialize_xml(text);
+    EXPECT_EQ(store->get<DataMine>("mine_violet"), record);
+    EXPECT_EQ(store->get<DataBonusUpgrade>("ice_1"), firstStep);
+    EXPECT_EQ(violet->data->levels.at(0).productivity, 60);
+}
+
 TEST_F(MetagameDataTest, AStepDescribesItsFirstEffect) {
     struct Row {
         const char* attributes;
