@@ -439,8 +439,10 @@ void BaseController::playAdsToLaunchLevel() {
         [this](bool watched) {
             if (!watched) return;
             // The video pays the launch price in the resource the level costs, which the start takes.
+            // The grant is saved before the level loads, as every grant is.
             const auto [resource, amount] = LevelParams::shared()->getPayForLevel(currentLevel);
             ScoreCounter::shared()->addMoney(resource, amount, true);
+            UserData::shared()->savePlayer();
             runSceneLoadingLevel(currentLevel);
         },
         [] { engine::Device::shared().messageBox("Please try again later.", "No ads available"); });

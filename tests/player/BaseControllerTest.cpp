@@ -457,6 +457,14 @@ protected:
         BaseControllerTest::TearDown();
     }
     static void answer(bool watched) { AdsPlugin::shared()->observerVideoResult.pushevent(watched); }
+    // The amount of the resource in the store file as it is on disk; -1 without one.
+    int onDisk(Resource::Id resource) const {
+        pugi::xml_document doc;
+        if (!doc.load_file(storePath().c_str())) return -1;
+        const std::string key = "scores_" + std::to_string(Resource(resource).getId());
+        const pugi::xml_node entry = doc.document_element().child(key.c_str());
+        return entry ? entry.attribute("value").as_int(-1) : -1;
+    }
 
     bool videoReady = true;
     int videosShown = 0;
@@ -486,6 +494,8 @@ TEST_F(VideoLaunchTest, AWatchedVideoPaysThePriceInItsOwnResource) {
         videosShown = 0;
         answer(true);
         EXPECT_EQ(journal, (Lines{"loading " + levelName(row.level), "check curtain"})) << row.useFuel;
+        // The grant is saved at once: a crash before the level starts loses nothing the video paid.
+        EXPECT_EQ(onDisk(row.pays), money(row.pays)) << row.useFuel;
         host.advance(1.1);
         controller->runSceneLevel(row.level);
         host.advance(1.1);
