@@ -86,7 +86,13 @@ void EventPlaySoundRandom::execute(NodeExt*) {
     if (sounds.empty()) return;
     std::uniform_int_distribution<size_t> pick(0, sounds.size() - 1);
     const std::string& file = sounds[pick(engine::Random::shared().engine())];
-    AudioEngine::shared()->playEffect(file, false, 0);
+    effectId = AudioEngine::shared()->playEffect(file, false, 0);
+}
+
+void EventPlaySoundRandom::stop() {
+    if (effectId == -1) return;
+    AudioEngine::shared()->stopEffect(effectId);
+    effectId = -1;
 }
 
 }  // namespace game

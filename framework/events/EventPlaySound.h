@@ -43,13 +43,16 @@ private:
     int effectId = -1;
 };
 
-// Plays one file of its list, picked at random, at once; takes no target and no parameters.
+// Plays one file of its list, picked at random, at once; takes no target and no parameters. The
+// effect's id is kept, so the stop step can end it.
 class EventPlaySoundRandom : public EventBase {
 public:
     TDG_CREATE_FUNC(EventPlaySoundRandom)
     EventPlaySoundRandom() = default;
 
     void execute(NodeExt* owner) override;
+    // Stops the effect the last execute started, if any.
+    void stop();
     // Every attribute is ignored.
     void setParam(const std::string& name, const std::string& value) override;
     std::string getParam(const std::string& name) override;
@@ -58,6 +61,7 @@ public:
 
 private:
     std::vector<std::string> sounds;
+    int effectId = -1;
 };
 
 }  // namespace game

@@ -18,11 +18,13 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/base/Random.h"
 #include "engine/device/Device.h"
+#include "engine/files/FileSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/skel/SkeletonNode.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/LayerExt.h"
 #include "framework/SmartScene.h"
+#include "framework/events/EventPlaySound.h"
 #include "tests/support/WindowTest.h"
 #include "widgets/SpineCache.h"
 #include "widgets/SpineNode.h"
@@ -210,6 +212,20 @@ TEST_F(XmlEventsTest, EachEventKindDoesItsWorkOnItsTarget) {
              for (int i = 0; i < 30; ++i) run("random_sound");
              for (const std::string& line : audio()) played.insert(line);
              EXPECT_EQ(played, (std::set<std::string>{"play a.mp3", "play b.mp3"}));
+         }},
+        {"playsound_random keeps its effect for its stop step",
+         [&] {
+             engine::AudioBackend::shared().setDurationFor(engine::FileSystem::shared().fullPath("audio/a.mp3"), 10);
+             pugi::xml_document doc;
+             doc.load_string(R"(<id sound="audio/a.mp3"/>)");
+             IntrusivePtr<EventPlaySoundRandom> random = EventPlaySoundRandom::create();
+             random->loadXmlEntity("id", doc.first_child());
+             random->stop();
+             EXPECT_TRUE(audio().empty()) << "nothing played yet: nothing to stop";
+             random->execute(nullptr);
+             random->stop();
+             random->stop();
+             EXPECT_EQ(audio(), (Lines{"play a.mp3", "stop a.mp3"}));
          }},
         {"createnode with a node built at load time",
          [&] {
