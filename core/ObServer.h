@@ -34,6 +34,13 @@ public:
         else functions.erase(id);
     }
 
+    // True while the id has a listener, counting the changes that wait for a raise to end.
+    bool has(int32_t id) const {
+        for (int32_t removed : pendingRemove)
+            if (removed == id) return false;
+        return functions.count(id) != 0 || pendingAdd.count(id) != 0;
+    }
+
     template <class... Args>
     void pushevent(Args&&... args) {
         ++depth;

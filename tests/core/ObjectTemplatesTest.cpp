@@ -167,6 +167,24 @@ TEST(ObServer, DeferralContract) {
     }
 }
 
+// has() answers as the list will stand once the raise is over.
+TEST(ObServer, HasCountsTheChangesAwaitingTheEndOfARaise) {
+    ObServer<void, std::function<void()>> list;
+    std::vector<bool> seen;
+    list.add(1, [&] {
+        list.remove(1);
+        list.add(2, [] {});
+        list.add(3, [] {});
+        list.remove(3);
+        seen = {list.has(1), list.has(2), list.has(3)};
+    });
+    EXPECT_TRUE(list.has(1));
+    EXPECT_FALSE(list.has(2));
+    list.pushevent();
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ((std::vector<bool>{list.has(1), list.has(2), list.has(3)}), (std::vector<bool>{false, true, false}));
+}
+
 TEST(ObServer, ListenersShareTheCallersArguments) {
     ObServer<void, std::function<void(std::string)>> byValue;
     std::vector<std::string> seen;

@@ -380,11 +380,21 @@ TEST_F(ScoreLayerTest, ALayoutWithoutAnyOfItsNodesStillWorks) {
     EXPECT_FALSE(dynamic_cast<Text*>(getNodeByPath(layer.get(), "valuegold")));
 }
 
-// A listener left behind would run on a freed layer, which the sanitizers report.
+// A listener left behind would run on a freed layer: no list of the counter may keep one.
 TEST_F(ScoreLayerTest, TheListenersGoWithTheLayer) {
+    const auto listening = [this](int32_t id) {
+        std::vector<int32_t> resources;
+        for (int32_t r = Resource::Level; r <= Resource::none; ++r)
+            if (counter()->observer(Resource(r)).has(id)) resources.push_back(r);
+        return resources;
+    };
     IntrusivePtr<ScoreLayer> layer = addLayer();
+    const int32_t id = layer->objectId();
+    EXPECT_EQ(listening(id), (std::vector<int32_t>{Resource::Crystals, Resource::Fuel, Resource::Time, Resource::Stars,
+                                                   Resource::Ticket, Resource::Rank, Resource::Violet}));
     layer->removeFromParent();
     layer = nullptr;
+    EXPECT_EQ(listening(id), std::vector<int32_t>{}) << "the layer is gone";
     for (Resource::Id r : {Resource::Crystals, Resource::Fuel, Resource::Stars, Resource::Ticket, Resource::Violet,
                            Resource::Rank, Resource::Time})
         counter()->setMoney(r, 7, false);
