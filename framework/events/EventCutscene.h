@@ -1,9 +1,12 @@
 #pragma once
-// Plays a scene exported by the engine's scene editor:  <cutscene path="cutscenes/intro.csb"/>
+// Plays a scene archive (engine/device/SceneArchive.h):  <cutscene path="cutscenes/intro.xml"/>
 //
-// The scene holding the archive's node is pushed over the running one, not put in its place, so the
-// pop that ends the archive's timeline returns to the screen that played it. The headless engine's
-// archive loader reads nothing (it logs), so here the event does nothing.
+// The archive's tree is built by the node loader, placed at the centre of the visible area and put on
+// a scene of its own, which is pushed over the running one, not put in its place: the pop that ends
+// the timeline at its last frame returns to the screen that played it. Each frame event of the
+// timeline runs the root's event of that name (when the root is a NodeExt with one), so the archive's
+// node file says what its frame events do. An archive that cannot be read is logged and nothing is
+// pushed.
 
 #include <string>
 

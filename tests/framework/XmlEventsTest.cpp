@@ -260,12 +260,12 @@ TEST_F(XmlEventsTest, EachEventKindDoesItsWorkOnItsTarget) {
              EXPECT_EQ(scene->getStack()[2][0]->name(), "inner");
              EXPECT_FALSE(owner->isOnStage());
          }},
-        {"cutscene",
+        {"cutscene of a missing archive",
          [&] {
              LogCapture log;
              run("cutscene");
              host.step();
-             EXPECT_TRUE(log.contains("scene archive not supported: cutscenes/intro.csb"));
+             EXPECT_TRUE(log.contains("scene archive 'cutscenes/intro.csb': no such file"));
              EXPECT_EQ(host.runningScene(), scene.get());
              EXPECT_EQ(engine::Director::shared().sceneCount(), 1u);
          }},

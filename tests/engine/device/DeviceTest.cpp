@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/device/Device.h"
-#include "engine/device/SceneArchive.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
 
@@ -105,12 +104,6 @@ TEST_F(DeviceTest, RequestExitGoesToTheHandlerWhenOneIsInstalled) {
 TEST_F(DeviceTest, RequestExitEndsTheProcessWithItsCode) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(Device::shared().requestExit(7), ::testing::ExitedWithCode(7), "");
-}
-
-TEST_F(DeviceTest, SceneArchivesAreNotSupported) {
-    testkit::LogCapture logs;
-    EXPECT_EQ(SceneArchive::load("cutscenes/intro.csb"), nullptr);
-    EXPECT_TRUE(logs.contains("scene archive not supported"));
 }
 
 }  // namespace
