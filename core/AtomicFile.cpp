@@ -22,4 +22,16 @@ bool keepUnreadableCopy(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+bool moveUnreadableAside(const std::string& path) {
+    const std::string aside = path + ".bad";
+    if (!engine::FileSystem::shared().renameFile(path, aside)) {
+        engine::logAt(engine::LogLevel::Error, "game", "could not move the unreadable file %s aside; it is not written over",
+                      path.c_str());
+        return false;
+    }
+    engine::logAt(engine::LogLevel::Warn, "game", "the unreadable file %s is moved aside as %s", path.c_str(),
+                  aside.c_str());
+    return true;
+}
+
 }  // namespace game

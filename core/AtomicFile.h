@@ -14,4 +14,10 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes);
 // anything can overwrite the original. Logs the copy; false when it could not be written.
 bool keepUnreadableCopy(const std::string& path, const std::string& bytes);
 
+// A save that exists but cannot be read at all (no permission, a directory in its place, an I/O
+// error) has no bytes to copy: it is renamed to "path.bad" (replacing an older copy), which needs no
+// permission to read it, so that the next save cannot replace it. Logs the move; false when the file
+// could not be moved, and then the caller must not write over it.
+bool moveUnreadableAside(const std::string& path);
+
 }  // namespace game

@@ -4,8 +4,6 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "core/AtomicFile.h"
@@ -23,6 +21,7 @@ namespace {
 
 constexpr char kRoot[] = "root";
 constexpr char kValue[] = "value";
+constexpr char kPlayedRewardedVideoCount[] = "playRewardedVideoCount";
 
 // Taken once: the store keeps one file for the life of the process.
 const std::string& userDataFilePath() {
@@ -32,12 +31,10 @@ const std::string& userDataFilePath() {
 
 bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The whole file; false when it exists but cannot be read.
-bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// clear() leaves an empty file: a store without keys, not a damaged one.
+bool readable(const pugi::xml_parse_result& result, const std::string& text) {
+    if (result) return true;
+    return result.status == pugi::status_no_document_element && text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
 }  // namespace
@@ -53,22 +50,38 @@ UserDataBase* UserDataBase::shared() { return _instance; }
 void UserDataBase::loadFile() {
     const std::string& path = userDataFilePath();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;  // the first launch
+    if (!std::filesystem::exists(path, ec) && !ec) return;  // the first launch
     std::string bytes;
-    if (!readWhole(path, bytes)) {
+    if (!engine::FileSystem::shared().readText(path, bytes)) {
         engine::logAt(engine::LogLevel::Error, "game", "user data: cannot read %s; the store starts empty",
                       path.c_str());
+        // Nothing of it was read, so no copy of its bytes can be kept: the file itself goes.
+        fileBlocked_ = !moveUnreadableAside(path);
         return;
     }
-    pugi::xml_parse_result result = load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
-    if (result) return;
-    // clear() leaves an empty file: a store without keys, not a damaged one.
-    const bool blank = bytes.find_first_not_of(" \t\r\n") == std::string::npos;
-    if (blank && result.status == pugi::status_no_document_element) return;
+    const pugi::xml_parse_result result = parse(bytes);
+    if (readable(result, bytes)) return;
     engine::logAt(engine::LogLevel::Error, "game",
                   "user data: %s does not parse (%s at offset %lld); using what was read before the error",
                   path.c_str(), result.description(), static_cast<long long>(result.offset));
     keepUnreadableCopy(path, bytes);
+}
+
+bool UserDataBase::loadText(const std::string& text) { return readable(parse(text), text); }
+
+pugi::xml_parse_result UserDataBase::parse(const std::string& text) {
+    const pugi::xml_parse_result result = doc_.load_buffer(text.data(), text.size(), pugi::parse_default,
+                                                           pugi::encoding_auto);
+    rebuildIndex();
+    return result;
+}
+
+void UserDataBase::rebuildIndex() {
+    index_.clear();
+    root_ = doc_.child(kRoot);
+    // The first element of a name is the key's, as a walk from the first child finds it.
+    for (pugi::xml_node e = root_.first_child(); e; e = e.next_sibling())
+        if (e.type() == pugi::node_element) index_.emplace(e.name(), e);
 }
 
 bool UserDataBase::isValidKey(const std::string& key) {
@@ -87,38 +100,55 @@ void UserDataBase::write_string(const std::string& key, const std::string& value
         log_once("user data: key '%s' is not an XML name; not stored", key.c_str());
         return;
     }
-    pugi::xml_node root = child(kRoot);
-    if (!root) root = append_child(kRoot);
-    pugi::xml_node entry = root.child(key.c_str());
-    if (!entry) entry = root.append_child(key.c_str());
-    pugi::xml_attribute attr = entry.attribute(kValue);
-    if (!attr) attr = entry.append_attribute(kValue);
+    if (!root_) root_ = doc_.append_child(kRoot);
+    auto [it, added] = index_.try_emplace(key);
+    if (added) it->second = root_.append_child(key.c_str());
+    pugi::xml_attribute attr = it->second.attribute(kValue);
+    if (!attr) attr = it->second.append_attribute(kValue);
     attr.set_value(value.c_str());
 }
 
+const char* UserDataBase::find(const std::string& key) const {
+    if (!isValidKey(key)) return nullptr;
+    auto it = index_.find(key);
+    if (it == index_.end()) return nullptr;
+    const pugi::xml_attribute attr = it->second.attribute(kValue);
+    return attr ? attr.value() : nullptr;
+}
+
 std::string UserDataBase::get_string(const std::string& key, const std::string& defaultValue) const {
-    if (!isValidKey(key)) return defaultValue;
-    pugi::xml_attribute attr = child(kRoot).child(key.c_str()).attribute(kValue);
-    return attr ? std::string(attr.value()) : defaultValue;
+    const char* stored = find(key);
+    return stored ? std::string(stored) : defaultValue;
+}
+
+std::string UserDataBase::fileText() const {
+    std::ostringstream out;
+    doc_.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_auto);
+    return out.str();
 }
 
 bool UserDataBase::save() {
-    std::ostringstream out;
-    this->pugi::xml_document::save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_auto);
-    return writeFileAtomically(userDataFilePath(), out.str());
+    if (fileBlocked_) {
+        engine::logAt(engine::LogLevel::Error, "game", "user data: not saved; %s could not be read and is not written over",
+                      userDataFilePath().c_str());
+        return false;
+    }
+    return writeFileAtomically(userDataFilePath(), fileText());
 }
 
 bool UserDataBase::clear() {
-    reset();
+    doc_.reset();
+    rebuildIndex();
     return save();
 }
 
-pugi::xml_node UserDataBase::getXmlRoot() const { return child(kRoot); }
+pugi::xml_node UserDataBase::getXmlRoot() const { return root_; }
 
-int UserDataBase::getPlayedRewardedVideoCount() const { return get<int>("playRewardedVideoCount", 0); }
+int UserDataBase::getPlayedRewardedVideoCount() const { return get<int>(kPlayedRewardedVideoCount, 0); }
 
 void UserDataBase::incremenPlayedRewardedVideoCount() {
-    write<int>("playRewardedVideoCount", getPlayedRewardedVideoCount() + 1);
+    const int count = getPlayedRewardedVideoCount();
+    write<int>(kPlayedRewardedVideoCount, count < INT_MAX ? count + 1 : INT_MAX);
 }
 
 int UserDataBase::getElapsedTimeTimeFromFirstLaunch() {

@@ -1,8 +1,12 @@
 #pragma once
 // The player's persistent store: a flat set of named text values in one XML file in the writable
-// directory, "xmlfile_pugi.xml". The document is the store: a "root" element with one child element
-// per key, whose element name is the key and whose "value" attribute is the value. Typed reads and
-// writes go through strTo/toStr.
+// directory, "xmlfile_pugi.xml". The file is a "root" element with one child element per key, whose
+// element name is the key and whose "value" attribute is the value. Typed reads and writes go through
+// strTo/toStr.
+//
+// The store keeps the document as read and a hashed index from each key to its element beside it,
+// so a read or a write costs the same whatever the number of keys, and the file is written exactly
+// as the document stands. Where the file names a key twice, the first element is the key's.
 //
 // Writes change memory only; save() and clear() write the file, atomically, so a failed write keeps
 // the previous file. Keys must be XML names, since each becomes an element name; other keys are
@@ -10,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include <pugixml.hpp>
 
@@ -17,12 +22,15 @@
 
 namespace game {
 
-class UserDataBase : public pugi::xml_document {
+class UserDataBase {
 public:
     // Loads the store file. A file that does not parse is logged and kept as "xmlfile_pugi.xml.bad"
-    // before anything can overwrite it; the store then holds what was read before the error.
+    // before anything can overwrite it; the store then holds what was read before the error. A file
+    // that cannot be read at all (a directory in its place, no permission, an I/O error) is logged
+    // and moved aside as "xmlfile_pugi.xml.bad", and the store starts empty; when it cannot be moved
+    // either, the store never writes over it (save() fails, logged).
     UserDataBase();
-    ~UserDataBase();
+    virtual ~UserDataBase();
     UserDataBase(const UserDataBase&) = delete;
     UserDataBase& operator=(const UserDataBase&) = delete;
 
@@ -41,7 +49,8 @@ public:
     }
     template <class T>
     T get(const std::string& key, const T& defaultValue = T()) const {
-        return strTo<T>(get_string(key, toStr<T>(defaultValue)));
+        const char* stored = find(key);
+        return strTo<T>(stored ? std::string(stored) : toStr<T>(defaultValue));
     }
 
     // Writes the whole store to its file: one line, no declaration. false (and the old file kept)
@@ -50,11 +59,19 @@ public:
     // Forgets every key and writes the empty store at once.
     bool clear();
 
-    // "root", or an empty handle when there is none.
+    // Replaces every key with those of the text, read as the file is; false when the text does not
+    // parse, and the store then holds what was read before the error. An empty or blank text is an
+    // empty store. Touches no file: for the fuzz targets and tests that give the file's contents.
+    bool loadText(const std::string& text);
+    // What save() writes.
+    std::string fileText() const;
+
+    // "root", or an empty handle when there is none: for walking the keys in file order. Keys are
+    // changed through write_string only, which keeps the index.
     pugi::xml_node getXmlRoot() const;
 
     int getPlayedRewardedVideoCount() const;
-    // Not saved.
+    // Not saved. Stays at the int range's top once there.
     void incremenPlayedRewardedVideoCount();
     // Seconds since the first call of this function on this store (0 on that call, which stamps
     // "first_launch_time" without saving). Never negative, at most the int range.
@@ -72,6 +89,17 @@ protected:
 
 private:
     void loadFile();
+    // The document from the text (what it holds before an error), and the index over it.
+    pugi::xml_parse_result parse(const std::string& text);
+    void rebuildIndex();
+    // The key's stored value, null when it has none.
+    const char* find(const std::string& key) const;
+
+    pugi::xml_document doc_;
+    pugi::xml_node root_;
+    std::unordered_map<std::string, pugi::xml_node> index_;
+    // The file could be neither read nor moved aside: it is never written over.
+    bool fileBlocked_ = false;
 };
 
 }  // namespace game

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     game::UserData* store = game::UserData::shared();
-    store->reset();
+    store->loadText("");
     game::BonusItemsStorage* items = game::BonusItemsStorage::shared();
     items->onCreate();
 

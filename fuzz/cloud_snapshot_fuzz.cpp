@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::UserData* store = game::UserData::shared();
-    store->reset();
+    store->loadText("");
     // A device with progress merges at once; the first byte picks whether a model exists yet.
     store->level_setCountPassed(1);
     host().initialised = size > 0 && (data[0] & 1);

@@ -124,6 +124,9 @@ game::IntrusivePtr<engine::Node> loadScreen(const std::string& file, std::string
 
 // Loads the file into a fresh scene that runs from the next frame. On failure, the loader's error.
 bool showFile(const std::string& file, std::string& error) {
+    // A file the option names by its absolute path is read where it is, whichever folder that is.
+    if (engine::FileSystem::isAbsolute(file))
+        engine::FileSystem::shared().addReadableDirectory(file.substr(0, file.rfind('/') + 1));
     game::IntrusivePtr<engine::Node> node = loadScreen(file, error);
     if (!node) return false;
     g_scene = engine::Scene::create();
@@ -206,14 +209,17 @@ void startMetagame() {
     game::DialogLayer::installCloudQuestion();
     game::mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
     game::BaseController* controller = game::BaseController::shared();
-    const bool found = engine::FileSystem::shared().probe(game::BaseController::PATH_TO_USER);
-    if (!found)
+    const game::BaseController::UserFile file = controller->loadUser();
+    if (file == game::BaseController::UserFile::Missing)
         std::printf("tdgame: no saved player in %s: a new player starts\n",
                     engine::FileSystem::shared().writableDirectory().c_str());
-    controller->loadUser();
+    else if (file == game::BaseController::UserFile::Rejected)
+        std::printf("tdgame: the saved player %s could not be read: a new player starts\n",
+                    game::BaseController::PATH_TO_USER.c_str());
     game::ScoreByTime::shared();
     game::LevelParams::shared();
-    printMetagame(found ? ("read " + game::BaseController::PATH_TO_USER).c_str() : "started");
+    printMetagame(file == game::BaseController::UserFile::Read ? ("read " + game::BaseController::PATH_TO_USER).c_str()
+                                                                : "started");
 }
 
 void saveMetagame() {

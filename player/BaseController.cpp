@@ -120,33 +120,43 @@ IntrusivePtr<mg::ModelUser> BaseController::readUser(const pugi::xml_node& eleme
     return fresh;
 }
 
-void BaseController::loadUser() {
+BaseController::UserFile BaseController::loadUser() {
     auto& fs = engine::FileSystem::shared();
     // A new player has no file yet: that is no missing file.
     const bool exists = fs.probe(PATH_TO_USER);
+    UserFile found = exists ? UserFile::Read : UserFile::Missing;
     if (exists) {
-        const std::string text = fs.readText(PATH_TO_USER);
-        pugi::xml_document doc;
-        const pugi::xml_parse_result parsed = doc.load_string(text.c_str());
+        std::string text;
         std::string failure;
-        if (!parsed) {
-            failure = std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
+        const bool read = fs.readText(PATH_TO_USER, text);
+        if (!read) {
+            failure = "reading it failed";
         } else {
-            try {
-                installUser(readUser(doc.document_element()));
-            } catch (const std::exception& e) {
-                failure = e.what();
+            pugi::xml_document doc;
+            const pugi::xml_parse_result parsed = doc.load_string(text.c_str());
+            if (!parsed) {
+                failure = std::string(parsed.description()) + " at offset " + std::to_string(parsed.offset);
+            } else {
+                try {
+                    installUser(readUser(doc.document_element()));
+                } catch (const std::exception& e) {
+                    failure = e.what();
+                }
             }
         }
         if (!failure.empty()) {
+            found = UserFile::Rejected;
             engine::logAt(engine::LogLevel::Error, "game", "%s cannot be read (%s); the game goes on with a fresh model",
                           PATH_TO_USER.c_str(), failure.c_str());
-            keepUnreadableCopy(PATH_TO_USER, text);
+            // Bytes that were read are kept as they are; a file that gave none is moved out of the way.
+            if (read) keepUnreadableCopy(PATH_TO_USER, text);
+            else userFileBlocked = !moveUnreadableAside(PATH_TO_USER);
         }
     }
     const bool fromCloud = applyPendingCloudUser();
     user->initialize(nowSeconds());
     if (!exists || fromCloud) saveUser();
+    return found;
 }
 
 bool BaseController::applyPendingCloudUser() {
@@ -167,6 +177,10 @@ bool BaseController::applyPendingCloudUser() {
 
 void BaseController::saveUser() {
     if (!user || !user->initialized) return;
+    if (userFileBlocked) {
+        log_once("%s could not be read and is not written over; the model is not saved", PATH_TO_USER.c_str());
+        return;
+    }
     pugi::xml_document doc;
     user->serialize_xml(doc.append_child("user"));
     std::ostringstream out;

@@ -59,12 +59,17 @@ public:
     // player's stock.
     void subscribeOnUnitEvents();
     mg::ModelUser* getUser() const { return user.get(); }
+    // What loadUser found: no model file, a model file read into the model, or one that could not be.
+    enum class UserFile { Missing, Read, Rejected };
     // Reads the model file when there is one, then a cloud model that arrived before the static data
     // could check it, then initialises the model at the wall clock. A file that does not parse or
     // names what the data does not define is logged, kept as "user_sd.xml.bad", and the game goes on
-    // with the fresh model. A missing file is written at once.
-    void loadUser();
-    // Writes the model file whole or not at all; nothing for a model that was never initialised.
+    // with the fresh model. A file that cannot be read at all (no permission, a directory in its
+    // place) is logged and moved aside as "user_sd.xml.bad"; when even that fails, the model is never
+    // written over it. A missing file is written at once.
+    UserFile loadUser();
+    // Writes the model file whole or not at all; nothing for a model that was never initialised, or
+    // while an unreadable model file could not be moved aside.
     void saveUser() override;
     // A fresh model, initialised and written at once.
     void resetUser() override;
@@ -156,6 +161,8 @@ private:
     int32_t subscriberId;
     // A cloud model waiting for the static data.
     pugi::xml_document pendingCloudUser;
+    // The model file could be neither read nor moved aside.
+    bool userFileBlocked = false;
 };
 
 // True once more than 4 levels are complete: the new tower shop replaces the laboratory.

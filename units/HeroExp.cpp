@@ -1,7 +1,9 @@
 #include "units/HeroExp.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 
 #include "core/Config.h"
 #include "core/Convert.h"
@@ -33,11 +35,21 @@ xmlLoader::Document readHeroLevels() {
     return xmlLoader::loadDoc(kHeroLevelsFile);
 }
 
-template <class T>
-std::vector<T> readList(const pugi::xml_node& list) {
-    std::vector<T> out;
+// The attribute as a float, 0 when it is missing. A value that is no finite float ("nan", "inf",
+// "1e308") would turn every level computed from it into NaN: it is logged and read as 0 too.
+float readNumber(const pugi::xml_attribute& attribute) {
+    if (!attribute) return 0;
+    const double value = attribute.as_double(0);
+    if (std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()) return static_cast<float>(value);
+    engine::logAt(engine::LogLevel::Warn, "game", "heroes: %s: %s=\"%s\" is not a finite number; read as 0",
+                  kHeroLevelsFile, attribute.name(), attribute.value());
+    return 0;
+}
+
+std::vector<float> readList(const pugi::xml_node& list) {
+    std::vector<float> out;
     for (pugi::xml_node e = list.first_child(); e; e = e.next_sibling())
-        if (e.type() == pugi::node_element) out.push_back(static_cast<T>(e.attribute("exp").as_float(0)));
+        if (e.type() == pugi::node_element) out.push_back(readNumber(e.attribute("exp")));
     return out;
 }
 
@@ -61,12 +73,12 @@ void HeroExp::readTable() {
     xmlLoader::Document doc = readHeroLevels();
     const pugi::xml_node root = doc->document_element();
     resurrectionCost = root.attribute("resurrectioncost").as_int(0);
-    levelThresholds = readList<float>(root.child("exp"));
-    levelRewards = readList<float>(root.child("levels"));
-    // Costs are whole amounts; a negative one in the table reads as 0.
+    levelThresholds = readList(root.child("exp"));
+    levelRewards = readList(root.child("levels"));
+    // Costs are whole amounts; a negative one in the table reads as 0, one past the range as its top.
     upgradeCosts.clear();
-    for (float cost : readList<float>(root.child("upgradecost")))
-        upgradeCosts.push_back(cost > 0 ? static_cast<unsigned>(cost) : 0u);
+    for (float cost : readList(root.child("upgradecost")))
+        upgradeCosts.push_back(cost <= 0 ? 0u : cost >= 4294967296.f ? UINT_MAX : static_cast<unsigned>(cost));
 }
 
 void HeroExp::initFromUserData() {
@@ -83,7 +95,7 @@ void HeroExp::initFromUserData() {
         if (hero.type() != pugi::node_element) continue;
         const std::string name = hero.attribute("name").as_string();
         Config::shared()->params.set("price_hero_in_gold_" + name, hero.attribute("gold_price").as_string("-1"));
-        setEXP(name, std::max(getEXP(name), hero.attribute("exp").as_float(0)), true);
+        setEXP(name, std::max(getEXP(name), readNumber(hero.attribute("exp"))), true);
         if (pugi::xml_attribute after = hero.attribute("availabledafterlevel")) unlockLevels[name] = after.as_uint(0);
         skillCounts.push_back(std::min(hero.attribute("skillscount").as_uint(kDefaultSkillsCount), kMaxSkillsCount));
     }
@@ -108,13 +120,28 @@ void HeroExp::initFromUserData() {
 }
 
 float HeroExp::getEXP(const std::string& name) const {
-    return UserData::shared()->get<float>(userkeys::kHeroExp + name, 0.f);
+    const float exp = UserData::shared()->get<float>(userkeys::kHeroExp + name, 0.f);
+    // A stored "nan" or "inf" is no experience.
+    return std::isfinite(exp) ? exp : 0.f;
+}
+
+int HeroExp::wholeLevel(float exp) const {
+    const float level = getLevel(exp);
+    // Below the first threshold (a negative experience) is level 0; NaN is no level either.
+    if (!(level >= 0)) return 0;
+    const auto top = static_cast<float>(levelThresholds.size());
+    return level >= top ? static_cast<int>(levelThresholds.size()) : static_cast<int>(std::floor(level));
 }
 
 void HeroExp::setEXP(const std::string& name, float exp, bool countAchievements) {
+    if (!std::isfinite(exp)) {
+        engine::logAt(engine::LogLevel::Warn, "game", "heroes: %s cannot get the experience %f; it keeps its own",
+                      name.c_str(), static_cast<double>(exp));
+        return;
+    }
     const int top = static_cast<int>(levelThresholds.size()) - 1;
-    const int oldLevel = static_cast<int>(std::floor(getLevel(getEXP(name))));
-    const int newLevel = std::min(static_cast<int>(std::floor(getLevel(exp))), top);
+    const int oldLevel = wholeLevel(getEXP(name));
+    const int newLevel = std::min(wholeLevel(exp), top);
 
     if (oldLevel == 0 && newLevel == 1) setSkills(name, {0, 0, 0, 1, 0});
     else if (newLevel == 0) setSkills(name, {0, 0, 0, 0, 0});

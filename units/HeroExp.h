@@ -29,13 +29,16 @@ public:
     // lowers a stored one.
     void initFromUserData();
 
+    // 0 for a stored value that is no finite number.
     float getEXP(const std::string& name) const;
-    // Stores the experience. Reaching the first level gives one point in the fourth skill; falling to
-    // level 0 takes every point back. With countAchievements each newly reached level counts its
-    // achievement "herolevel_" + level.
+    // Stores the experience; one that is no finite number is logged and not stored. Reaching the
+    // first level gives one point in the fourth skill; falling to level 0 takes every point back.
+    // With countAchievements each newly reached level counts its achievement "herolevel_" + level.
     void setEXP(const std::string& name, float exp, bool countAchievements);
     // The level with the progress towards the next as its fraction; 0 with no thresholds.
     float getLevel(float exp) const;
+    // The whole part of getLevel, from 0 to the number of thresholds whatever the experience.
+    int wholeLevel(float exp) const;
     unsigned getMaxLevel() const { return static_cast<unsigned>(levelThresholds.size()); }
 
     // The hero's spent points per skill; five zeros for a hero without any.

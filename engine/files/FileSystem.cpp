@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/base/Thread.h"
@@ -47,6 +48,37 @@ bool onDisk(const std::string& path) {
 }
 
 std::string cacheKey(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+// The lexical form of an absolute directory, ending with "/": "a/./b/../c" is "a/c/".
+std::string normalDir(const std::string& dir) { return withSlash(fs::path(dir).lexically_normal().string()); }
+
+// False when the relative name's ".." segments climb above the folder it is looked up in.
+bool staysInside(const std::string& name) {
+    int depth = 0;
+    size_t begin = 0;
+    while (begin <= name.size()) {
+        size_t end = name.find('/', begin);
+        if (end == std::string::npos) end = name.size();
+        const std::string_view segment(name.data() + begin, end - begin);
+        if (segment == "..") {
+            if (--depth < 0) return false;
+        } else if (!segment.empty() && segment != ".") {
+            ++depth;
+        }
+        begin = end + 1;
+    }
+    return true;
+}
+
+bool below(const std::string& normalName, const std::string& dir) {
+    return normalName.compare(0, dir.size(), dir) == 0 || normalName + "/" == dir;
+}
+
+// resolve gives an empty path for a refused name, which has been logged already.
+bool wasRefused(const std::string& name, const std::string& path) { return path.empty() && !name.empty(); }
+
+// Refused names are logged once each; past this many the set starts again.
+constexpr size_t kRememberedRefusals = 256;
 
 std::string defaultWritableDirectory() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -119,7 +151,9 @@ void FileSystem::reset() {
     std::unique_lock lock(mutex_);
     root_ = absoluteDir("");
     searchPaths_ = {""};
+    readableDirs_.clear();
     rebuildSearchDirs();
+    refused_.clear();
     readCacheOn_ = false;
     readCache_.clear();
     ++readGeneration_;
@@ -135,6 +169,10 @@ void FileSystem::rebuildSearchDirs() {
     for (const std::string& sp : searchPaths_) {
         searchDirs_.push_back(isAbsolute(sp) ? withSlash(sp) : sp.empty() ? root_ : withSlash(root_ + sp));
     }
+    readFolders_.clear();
+    readFolders_.push_back(normalDir(root_));
+    for (const std::string& dir : searchDirs_) readFolders_.push_back(normalDir(dir));
+    for (const std::string& dir : readableDirs_) readFolders_.push_back(dir);
     pathCache_.clear();
     ++pathGeneration_;
 }
@@ -178,6 +216,31 @@ uint64_t FileSystem::generation() const {
 
 bool FileSystem::isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
+void FileSystem::addReadableDirectory(const std::string& dir) {
+    ENGINE_ASSERT_THREAD();
+    std::unique_lock lock(mutex_);
+    readableDirs_.push_back(normalDir(absoluteDir(dir)));
+    rebuildSearchDirs();
+}
+
+bool FileSystem::insideReadFolders(const std::string& name) const {
+    const std::string normal = fs::path(name).lexically_normal().string();
+    for (const std::string& dir : readFolders_)
+        if (below(normal, dir)) return true;
+    // The writable directory is made on first use; until then it is the one that use would make.
+    return below(normal, normalDir(writable_.empty() ? defaultWritableDirectory() : writable_));
+}
+
+void FileSystem::refuse(const std::string& name) const {
+    {
+        std::unique_lock lock(mutex_);
+        if (refused_.size() >= kRememberedRefusals) refused_.clear();
+        if (!refused_.insert(name).second) return;
+    }
+    warn("file name outside the game's folders: " + name);
+    noteUnusable(name);
+}
+
 void FileSystem::setMissingFileNotice(bool on) { notice_ = on; }
 
 void FileSystem::notice(const std::string& name) const {
@@ -200,8 +263,21 @@ std::string FileSystem::resolve(const std::string& name, bool& found) const {
     found = false;
     if (name.empty()) return name;
     if (isAbsolute(name)) {
+        bool inside;
+        {
+            std::shared_lock lock(mutex_);
+            inside = insideReadFolders(name);
+        }
+        if (!inside) {
+            refuse(name);
+            return std::string();
+        }
         found = onDisk(name);
         return name;
+    }
+    if (!staysInside(name)) {
+        refuse(name);
+        return std::string();
     }
     std::vector<std::string> dirs;
     uint64_t generation;
@@ -228,14 +304,14 @@ std::string FileSystem::resolve(const std::string& name, bool& found) const {
 std::string FileSystem::fullPath(const std::string& name) const {
     bool found;
     std::string path = resolve(name, found);
-    if (!found) notice(name);
+    if (!found && !wasRefused(name, path)) notice(name);
     return path;
 }
 
 bool FileSystem::exists(const std::string& name) const {
     bool found;
-    resolve(name, found);
-    if (!found) notice(name);
+    const std::string path = resolve(name, found);
+    if (!found && !wasRefused(name, path)) notice(name);
     return found;
 }
 
@@ -249,7 +325,7 @@ bool FileSystem::readResolved(const std::string& name, std::string& out, std::st
     bool found;
     path = resolve(name, found);
     if (!found) {
-        notice(name);
+        if (!wasRefused(name, path)) notice(name);
         return false;
     }
     std::string key = cacheKey(path);
@@ -294,6 +370,13 @@ std::string FileSystem::readText(const std::string& name) const {
     std::string data, path;
     readResolved(name, data, path);
     return data;
+}
+
+bool FileSystem::readText(const std::string& name, std::string& out) const {
+    std::string path;
+    if (readResolved(name, out, path)) return true;
+    out.clear();
+    return false;
 }
 
 void FileSystem::setReadCache(bool on) {
@@ -392,6 +475,25 @@ bool FileSystem::removeFile(const std::string& path) {
     dropReadCacheEntry(full);
     std::unique_lock lock(mutex_);
     std::erase_if(pathCache_, [&](const auto& entry) { return entry.second == full; });
+    return true;
+}
+
+bool FileSystem::renameFile(const std::string& from, const std::string& to) {
+    ENGINE_ASSERT_THREAD();
+    if (from.empty() || to.empty()) {
+        warn("cannot rename a file without a name");
+        return false;
+    }
+    const std::string source = writablePath(from);
+    const std::string target = writablePath(to);
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        warn("cannot rename " + source + " to " + target + ": " + std::strerror(errno));
+        return false;
+    }
+    dropReadCacheEntry(source);
+    dropReadCacheEntry(target);
+    std::unique_lock lock(mutex_);
+    std::erase_if(pathCache_, [&](const auto& entry) { return entry.second == source || entry.second == target; });
     return true;
 }
 

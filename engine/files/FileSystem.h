@@ -12,6 +12,7 @@
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -40,12 +41,21 @@ public:
 
     // Absolute names come back as they are. Otherwise the first search path holding the name gives
     // root/path/name, and a name found nowhere comes back unchanged.
+    //
+    // Names stay inside the folders the game reads: a relative name whose ".." segments climb above
+    // the folder it is looked up in, or an absolute name outside the resource root, the search
+    // paths, the writable directory and the readable directories below, is refused: logged once
+    // ("file name outside the game's folders: <name>"), found nowhere, and its full path is empty,
+    // so that nothing opens it. "ini/../images/a.png" stays inside and is looked up as usual.
     std::string fullPath(const std::string& name) const;
     bool exists(const std::string& name) const;
     // exists() for a file that may well be absent (a save that a new player has not made yet): an
     // absence gives no notice and is not counted as missing.
     bool probe(const std::string& name) const;
     static bool isAbsolute(const std::string& path);
+    // Absolute names below the directory are read as given, like those below the resource root: for
+    // files that the host's options name. Engine thread only.
+    void addReadableDirectory(const std::string& dir);
     // While on, a lookup or read that finds nothing logs "file not found: <name>".
     void setMissingFileNotice(bool on);
 
@@ -58,6 +68,9 @@ public:
     // Empty when missing or unreadable.
     std::vector<uint8_t> readBytes(const std::string& name) const;
     std::string readText(const std::string& name) const;
+    // The whole file into out; false when it is missing, refused or cannot be read (a directory, no
+    // permission, an I/O error), logged as the other reads log. out is empty then.
+    bool readText(const std::string& name, std::string& out) const;
     // Keeps the contents of files read, by full path, until a write or removal of that path.
     void setReadCache(bool on);
 
@@ -65,6 +78,10 @@ public:
     bool writeText(const std::string& path, const std::string& text);
     bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes);
     bool removeFile(const std::string& path);
+    // Moves the file (or directory) to the new name, replacing a file of that name; relative paths
+    // are below the writable directory. Needs no permission to read the file. Logged and false on
+    // failure.
+    bool renameFile(const std::string& from, const std::string& to);
     // Creates missing parents too; true when the directory exists afterwards.
     bool createDirectory(const std::string& path);
     // Ends with "/". By default $XDG_DATA_HOME/tdgame/ or ~/.local/share/tdgame/; created when first
@@ -77,13 +94,17 @@ public:
     ValueVector readValueVector(const std::string& name) const;
 
     // Back to the defaults: the working directory as root, search paths {""}, the default writable
-    // directory, empty caches, read cache off, missing-file notice on, no file counted as missing.
+    // directory, no readable directories, empty caches, read cache off, missing-file notice on, no
+    // file counted as missing.
     void reset();
 
 private:
     FileSystem();
 
     std::string resolve(const std::string& name, bool& found) const;
+    // True when an absolute name lies inside a folder the game reads. Under the lock.
+    bool insideReadFolders(const std::string& name) const;
+    void refuse(const std::string& name) const;
     bool readResolved(const std::string& name, std::string& out, std::string& path) const;
     bool writeFile(const std::string& path, const char* data, size_t size);
     std::string writablePath(const std::string& path);
@@ -97,6 +118,12 @@ private:
     std::vector<std::string> searchPaths_;
     // The search paths as directories ending with "/", in order.
     std::vector<std::string> searchDirs_;
+    // The root, the search directories and the readable directories, normalised, ending with "/":
+    // where absolute names may point.
+    std::vector<std::string> readFolders_;
+    std::vector<std::string> readableDirs_;
+    // Refused names already logged; a bounded set.
+    mutable std::unordered_set<std::string> refused_;
     // Found names only: a missing file may appear later (a write), so misses are looked up again.
     mutable std::unordered_map<std::string, std::string> pathCache_;
     // Bumped whenever the search paths or the root change, so a lookup that raced with the change

@@ -1,7 +1,9 @@
 // The player's key/value store: typed values across a restart, atomic saves, a damaged file kept
-// aside, keys that cannot be element names, and the first-launch clock.
+// aside, an unreadable one moved aside, the index beside the document, keys that cannot be element
+// names, the counters at their limits and the first-launch clock.
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -154,6 +156,106 @@ TEST_F(UserDataBaseTest, ADamagedFileIsKeptAsBadBeforeAnythingOverwritesIt) {
     EXPECT_EQ(reread.get<int>("fuel", 0), 8);
 }
 
+// A file that exists but gives no bytes: a directory in its place (which bites even as root) or no
+// read permission (which root ignores).
+enum class Unreadable { Directory, NoPermission };
+
+void makeUnreadable(const std::string& path, Unreadable how) {
+    if (how == Unreadable::Directory) {
+        stdfs::create_directories(path + "/inside");
+        return;
+    }
+    std::ofstream(path, std::ios::binary) << R"(<root><scores_1 value="120"/></root>)";
+    stdfs::permissions(path, stdfs::perms::none);
+}
+
+TEST_F(UserDataBaseTest, AFileThatCannotBeReadIsMovedAsideAndNeverOverwritten) {
+    bool skipped = false;
+    for (Unreadable how : {Unreadable::Directory, Unreadable::NoPermission}) {
+        SCOPED_TRACE(how == Unreadable::Directory ? "a directory" : "no read permission");
+        if (how == Unreadable::NoPermission && geteuid() == 0) {
+            skipped = true;
+            continue;
+        }
+        stdfs::remove_all(storePath());
+        stdfs::remove_all(storePath() + ".bad");
+        makeUnreadable(storePath(), how);
+        {
+            LogCapture log;
+            UserDataBase store;  // no exception escapes the constructor
+            EXPECT_TRUE(log.contains("user data: cannot read " + storePath() + "; the store starts empty"));
+            EXPECT_TRUE(log.contains("is moved aside as " + storePath() + ".bad"));
+            EXPECT_FALSE(log.contains("kept as"));
+            EXPECT_EQ(store.get<int>("scores_1", 0), 0);
+            store.write<int>("fuel", 3);
+            ASSERT_TRUE(store.save());
+        }
+        // The original is the ".bad", whole; the save went beside it.
+        if (how == Unreadable::Directory) {
+            EXPECT_TRUE(stdfs::is_directory(storePath() + ".bad/inside"));
+        } else {
+            stdfs::permissions(storePath() + ".bad", stdfs::perms::owner_read);
+            EXPECT_EQ(slurp(storePath() + ".bad"), R"(<root><scores_1 value="120"/></root>)");
+        }
+        EXPECT_EQ(UserDataBase().get<int>("fuel", 0), 3);
+
+        // Where it cannot be moved either, the store never writes over it.
+        stdfs::remove_all(storePath());
+        stdfs::remove_all(storePath() + ".bad");
+        stdfs::create_directories(storePath() + ".bad/occupied");
+        makeUnreadable(storePath(), how);
+        LogCapture log;
+        UserDataBase store;
+        EXPECT_TRUE(log.contains("could not move the unreadable file " + storePath() + " aside"));
+        store.write<int>("fuel", 4);
+        EXPECT_FALSE(store.save());
+        EXPECT_FALSE(store.clear());
+        EXPECT_TRUE(log.contains("user data: not saved; " + storePath() + " could not be read"));
+        EXPECT_EQ(stdfs::is_directory(storePath()), how == Unreadable::Directory);
+        if (how == Unreadable::NoPermission) {
+            stdfs::permissions(storePath(), stdfs::perms::owner_read);
+            EXPECT_EQ(slurp(storePath()), R"(<root><scores_1 value="120"/></root>)");
+        }
+    }
+    if (skipped) GTEST_SKIP() << "running as root: a file without read permission is still read";
+}
+
+// Each key finds its element through the index; the document, and so the file, is what a walk over
+// the elements would have read and written.
+TEST_F(UserDataBaseTest, TheIndexKeepsTheFileAsTheDocumentHasIt) {
+    // A repeated key (the first is the key's), a name that is no key, text between the elements.
+    std::ofstream(storePath(), std::ios::binary)
+        << R"(<root><a value="1"/><b/><a value="2"/> <x:y value="9"/><c value="3"/></root>)";
+    {
+        UserDataBase store;
+        EXPECT_EQ(store.get<int>("a", 0), 1);
+        EXPECT_EQ(store.get_string("b", "none"), "none");
+        EXPECT_EQ(store.get<int>("c", 0), 3);
+        store.write<int>("a", 5);
+        store.write_string("b", "set");
+        store.write<int>("d", 4);
+        ASSERT_TRUE(store.save());
+    }
+    EXPECT_EQ(slurp(storePath()),
+              R"(<root><a value="5"/><b value="set"/><a value="2"/><x:y value="9"/><c value="3"/><d value="4"/></root>)");
+
+    // A store that starts with a root of another element grows its own "root" after it.
+    UserDataBase store;
+    ASSERT_TRUE(store.loadText(R"(<other/>)"));
+    store.write_string("k", "v");
+    EXPECT_EQ(store.fileText(), R"(<other/><root><k value="v"/></root>)");
+    EXPECT_EQ(store.get_string("k"), "v");
+    // Thousands of keys, each found again after its neighbours were written.
+    for (int i = 0; i < 3000; ++i) store.write<int>("key_" + std::to_string(i), i);
+    for (int i = 0; i < 3000; i += 7) EXPECT_EQ(store.get<int>("key_" + std::to_string(i), -1), i);
+    ASSERT_FALSE(store.loadText("<root><k value=\"w\"/><cut"));
+    EXPECT_EQ(store.get_string("k"), "w");
+    EXPECT_EQ(store.get<int>("key_7", -1), -1);
+    ASSERT_TRUE(store.loadText(""));
+    EXPECT_FALSE(store.getXmlRoot());
+    EXPECT_EQ(store.get_string("k", "gone"), "gone");
+}
+
 TEST_F(UserDataBaseTest, AFileDamagedAtItsStartGivesAnEmptyStore) {
     const std::string damaged("\x00\x01garbage<root>", 15);
     std::ofstream(storePath(), std::ios::binary).write(damaged.data(), static_cast<std::streamsize>(damaged.size()));
@@ -239,6 +341,18 @@ TEST_F(UserDataBaseTest, SharedIsTheStoreTheFacadeSetUp) {
         EXPECT_EQ(UserDataBase::shared()->getPlayedRewardedVideoCount(), 2);
     }
     EXPECT_EQ(UserDataBase::shared(), nullptr);
+}
+
+TEST_F(UserDataBaseTest, TheVideoCountStopsAtTheTopOfTheIntRange) {
+    // A stored count at the top, or past it (read as the top).
+    for (const char* stored : {"2147483647", "99999999999"}) {
+        SCOPED_TRACE(stored);
+        UserDataBase store;
+        store.write_string("playRewardedVideoCount", stored);
+        store.incremenPlayedRewardedVideoCount();
+        EXPECT_EQ(store.getPlayedRewardedVideoCount(), 2147483647);
+        EXPECT_EQ(store.get_string("playRewardedVideoCount"), "2147483647");
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -319,7 +321,7 @@ TEST_F(BaseControllerTest, TheModelIsWrittenReadBackAndAdvancedEverySecond) {
     EXPECT_EQ(userFile(), writable.path() + "/user_sd.xml");
 
     // A missing file is written at once.
-    controller->loadUser();
+    EXPECT_EQ(controller->loadUser(), BaseController::UserFile::Missing);
     const std::string first = slurp(userFile());
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first.rfind("<user initialized=\"true\" initialized_time=\"1700000000\" current_time=\"1700000000\">\n <system_bonus_upgrade", 0), 0u)
@@ -336,7 +338,7 @@ TEST_F(BaseControllerTest, TheModelIsWrittenReadBackAndAdvancedEverySecond) {
 
     // The next start reads it back: the same model, which writes the same file.
     engine::SimClock::shared().set(1'700'000'500);
-    controller->loadUser();
+    EXPECT_EQ(controller->loadUser(), BaseController::UserFile::Read);
     EXPECT_EQ(controller->getUser()->initialized_time, 1'700'000'000);
     EXPECT_EQ(controller->getUser()->current_time, 1'700'000'500);
     EXPECT_EQ(controller->getUser()->system_mine->models.at("mine_violet")->start_production_time, claimedAt);
@@ -361,7 +363,7 @@ TEST_F(BaseControllerTest, AFileThatCannotBeReadIsKeptAsidAndTheGameStarts) {
         }
         std::filesystem::remove(userFile() + ".bad");
         LogCapture log;
-        controller->loadUser();
+        EXPECT_EQ(controller->loadUser(), BaseController::UserFile::Rejected) << row.name;
         EXPECT_TRUE(log.contains("cannot be read")) << row.name;
         EXPECT_EQ(slurp(userFile() + ".bad"), row.text) << row.name;
         ASSERT_TRUE(controller->getUser()->initialized) << row.name;
@@ -372,6 +374,65 @@ TEST_F(BaseControllerTest, AFileThatCannotBeReadIsKeptAsidAndTheGameStarts) {
         EXPECT_NE(slurp(userFile()), row.text) << row.name;
         EXPECT_EQ(slurp(userFile() + ".bad"), row.text) << row.name;
     }
+}
+
+// A model file that gives no bytes has nothing to copy: the file itself is moved aside, or, where
+// it cannot be, never written over. A directory in its place bites even as root.
+TEST_F(BaseControllerTest, AModelFileThatCannotBeReadIsMovedAsideNotCopied) {
+    const std::string text = R"(<user initialized="true" initialized_time="5"/>)";
+    enum class Unreadable { Directory, NoPermission };
+    auto makeUnreadable = [&](Unreadable how) {
+        std::filesystem::remove_all(userFile());
+        if (how == Unreadable::Directory) {
+            std::filesystem::create_directories(userFile() + "/inside");
+            return;
+        }
+        std::ofstream(userFile(), std::ios::binary) << text;
+        std::filesystem::permissions(userFile(), std::filesystem::perms::none);
+    };
+    loadData();
+    BaseController* controller = BaseController::shared();
+    bool skipped = false;
+    for (Unreadable how : {Unreadable::Directory, Unreadable::NoPermission}) {
+        SCOPED_TRACE(how == Unreadable::Directory ? "a directory" : "no read permission");
+        if (how == Unreadable::NoPermission && geteuid() == 0) {
+            skipped = true;
+            continue;
+        }
+        std::filesystem::remove_all(userFile() + ".bad");
+        makeUnreadable(how);
+        {
+            LogCapture log;
+            EXPECT_EQ(controller->loadUser(), BaseController::UserFile::Rejected);
+            EXPECT_TRUE(log.contains(userFile() + " cannot be read"));
+            EXPECT_TRUE(log.contains("is moved aside as " + userFile() + ".bad"));
+            EXPECT_FALSE(log.contains("kept as"));
+            ASSERT_TRUE(controller->getUser()->initialized);
+            EXPECT_EQ(controller->getUser()->initialized_time, 1'700'000'000);
+        }
+        controller->saveUser();
+        EXPECT_EQ(slurp(userFile()).rfind("<user initialized=\"true\" initialized_time=\"1700000000\"", 0), 0u);
+        if (how == Unreadable::Directory) {
+            EXPECT_TRUE(std::filesystem::is_directory(userFile() + ".bad/inside"));
+        } else {
+            std::filesystem::permissions(userFile() + ".bad", std::filesystem::perms::owner_read);
+            EXPECT_EQ(slurp(userFile() + ".bad"), text);
+        }
+        EXPECT_EQ(controller->loadUser(), BaseController::UserFile::Read);
+    }
+
+    // Nowhere to move it: the model runs fresh and is never saved over the file.
+    std::filesystem::remove_all(userFile() + ".bad");
+    std::filesystem::create_directories(userFile() + ".bad/occupied");
+    makeUnreadable(Unreadable::Directory);
+    LogCapture log;
+    EXPECT_EQ(controller->loadUser(), BaseController::UserFile::Rejected);
+    EXPECT_TRUE(log.contains("could not move the unreadable file " + userFile() + " aside"));
+    controller->saveUser();
+    controller->resetUser();
+    EXPECT_TRUE(std::filesystem::is_directory(userFile() + "/inside"));
+    EXPECT_EQ(log.count("is not written over; the model is not saved"), 1);
+    if (skipped) GTEST_SKIP() << "running as root: a file without read permission is still read";
 }
 
 TEST_F(BaseControllerTest, AResetModelHearsItsOwnShortages) {

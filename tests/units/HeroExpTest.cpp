@@ -1,6 +1,8 @@
 // Hero experience: levels from the thresholds, the skill-point rules of setEXP, the achievements of
 // new levels, and reloading everything from the user data.
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/EngineTest.h"
 #include "engine/testkit/LogCapture.h"
+#include "engine/testkit/TempDir.h"
 #include "player/UserData.h"
 #include "tests/support/GameTest.h"
 #include "units/HeroExp.h"
@@ -97,6 +100,41 @@ TEST_F(HeroExpTest, AMissingTableGivesNoLevels) {
     EXPECT_FLOAT_EQ(heroes->getLevel(1000), 0);
     heroes->setEXP("hero1", 10, true);  // no level to reach, nothing to count
     EXPECT_FLOAT_EQ(heroes->getEXP("hero1"), 10);
+}
+
+// Numbers that are no finite float, in the table or in the store, must not turn into NaN levels (nor
+// into an int out of range): the table reads them as 0, the store's as no experience.
+TEST_F(HeroExpTest, NumbersThatAreNotFiniteGiveNoNaNLevels) {
+    engine::testkit::TempDir table;
+    table.write("ini/herolevels.xml", R"(<herolevels>
+  <exp><level exp="100"/><level exp="-inf"/><level exp="nan"/><level exp="300"/><level exp="inf"/><level exp="1e308"/></exp>
+  <upgradecost><level exp="inf"/><level exp="1e12"/><level exp="-5"/><level exp="40"/></upgradecost>
+  <heroesparams><hero name="hero1" exp="nan"/><hero name="hero2"/><hero name="hero3" exp="-1e38"/></heroesparams>
+</herolevels>)");
+    engine::FileSystem::shared().setSearchPaths({table.path()});
+    UserData* store = UserData::shared();
+    store->write_string("hero_exphero1", "nan");
+    store->write_string("hero_exphero2", "-1e38");
+    store->write_string("hero_exphero3", "-inf");
+    engine::testkit::LogCapture log;
+    HeroExp* heroes = HeroExp::shared();
+    EXPECT_EQ(log.count("is not a finite number; read as 0"), 6);
+    EXPECT_TRUE(log.contains(R"(heroes: ini/herolevels.xml: exp="nan" is not a finite number; read as 0)"));
+    EXPECT_EQ(heroes->getMaxLevel(), 6u);
+    for (float exp : {-1e38f, -50.f, 0.f, 50.f, 150.f, 3e38f}) {
+        EXPECT_TRUE(std::isfinite(heroes->getLevel(exp))) << exp;
+        const int level = heroes->wholeLevel(exp);
+        EXPECT_GE(level, 0) << exp;
+        EXPECT_LE(level, 6) << exp;
+    }
+    for (const char* name : {"hero1", "hero2", "hero3"}) {
+        EXPECT_TRUE(std::isfinite(heroes->getEXP(name))) << name;
+        heroes->setEXP(name, -3e38f, true);
+        heroes->setEXP(name, 3e38f, true);
+    }
+    EXPECT_EQ(heroes->getEXP("hero3"), 3e38f);
+    heroes->setEXP("hero3", std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_EQ(heroes->getEXP("hero3"), 3e38f) << "NaN is not stored";
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ protected:
                   "<node type=\"ui_button\" name=\"ok\" imageN=\"images/button.png\" imageS=\"images/button_on.png\" "
                   "imageD=\"images/button_off.png\" text=\"OK\" fontsize=\"20\" pos=\"400x300\"/>"
                   "</node>");
+        engine::FileSystem::shared().addReadableDirectory(dir.path());
         screen = xmlLoader::load_node(dir.path() + "/screen.xml");
         scene = engine::Scene::create();
         if (screen) scene->addChild(screen.get());

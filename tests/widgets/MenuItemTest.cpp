@@ -173,6 +173,7 @@ TEST_F(MenuItemTest, DelayedCallbackComesAfterTheSoundEventAndObservers) {
 
 TEST_F(MenuItemTest, EventsReplaceTheScaleAnimationAndTheSwitchTurnsItOff) {
     engine::testkit::TempDir dir;
+    engine::FileSystem::shared().addReadableDirectory(dir.path());
     dir.write("item.xml",
               "<node type=\"menuitem\" name=\"go\" imageN=\"images/button.png\" imageS=\"images/button_on.png\" "
               "pos=\"300x200\">"
@@ -283,6 +284,7 @@ TEST_F(MenuItemTest, LabelStretchAndFontsFollowTheItemAndTheLanguage) {
 
 TEST_F(MenuItemTest, XmlCallbackDescriptionsAndSoundsReachTheItem) {
     engine::testkit::TempDir dir;
+    engine::FileSystem::shared().addReadableDirectory(dir.path());
     dir.write("screen.xml",
               "<node type=\"nodeext\">"
               "<events><event name=\"clicked\"><mark/></event></events>"

@@ -363,6 +363,7 @@ TEST_F(ScrollMenuTest, ContentIsClippedToTheWorldRectangleAndDecorationsAreNot) 
 
 TEST_F(ScrollMenuTest, LoadedFromXmlWithItemsByNameAndUnclippedChildren) {
     engine::testkit::TempDir dir;
+    engine::FileSystem::shared().addReadableDirectory(dir.path());
     dir.write("screen.xml",
               "<node type=\"nodeext\">"
               "<events><event name=\"picked\"><pick/></event></events>"

@@ -186,6 +186,7 @@ TEST_F(TextTest, CodeMadeLabelsFallBackToTheSystemFont) {
 
 TEST_F(TextTest, MadeFromXmlWithLocalisedTextFontAndStretch) {
     engine::testkit::TempDir dir;
+    engine::FileSystem::shared().addReadableDirectory(dir.path());
     dir.write("screen.xml",
               "<node type=\"node\">"
               "<node type=\"label\" name=\"title\" fontttf=\"DejaVuSans.ttf\" fontsize=\"24\" strech=\"100x40:min\" "

@@ -71,8 +71,8 @@ TEST_F(FileSystemTest, SearchPathResolutionTable) {
         {"duplicates", {"hd", "hd", "res"}, "a.txt", "res/a.txt", true},
         {"name with folders", {"hd", "res"}, "sub/d.txt", "res/sub/d.txt", true},
         {"absolute search path", {"res", "@other/"}, "c.txt", "@other/c.txt", true},
-        {"absolute name", {"res"}, absPresent, "=", true},
-        {"absolute missing name", {"res"}, absMissing, "=", false},
+        {"absolute name", {"res", "@other/"}, absPresent, "=", true},
+        {"absolute missing name", {"res", "@other/"}, absMissing, "=", false},
         {"missing name", {"", "res", "hd"}, "missing.txt", "=", false},
         {"found only outside the paths", {"hd"}, "a.txt", "=", false},
         {"no search paths", {}, "a.txt", "=", false},
@@ -211,6 +211,65 @@ TEST_F(FileSystemTest, AnUnreadablePathLogsItsReason) {
     EXPECT_EQ(fs.readText("folder"), "");
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_TRUE(log.contains("cannot read file " + root.path() + "/folder"));
+    // The checked read tells a failure from an empty file.
+    root.write("empty.txt", "");
+    std::string out = "old";
+    EXPECT_FALSE(fs.readText("folder", out));
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(fs.readText("empty.txt", out));
+    EXPECT_FALSE(fs.readText("missing.txt", out));
+}
+
+// Data files name other files; whatever they say, nothing outside the root, the search paths, the
+// writable directory and the readable directories is opened.
+TEST_F(FileSystemTest, NamesThatLeaveTheGameFoldersAreRefused) {
+    TempDir other;  // beside the root in /tmp, so a climbing name really reaches it
+    other.write("secret.txt", "secret");
+    const std::string otherName = stdfs::path(other.path()).filename().string();
+    root.write("images/a.png", "image");
+    root.write("ini/a.xml", "ini");
+    const std::string save = writable.path() + "/save.xml";
+    std::ofstream(save) << "save";
+    fs.setResourceRoot(root.path());
+    fs.setSearchPaths({"ini", ""});
+
+    struct Case {
+        std::string name;
+        std::string contents;  // "" for refused
+    };
+    const Case cases[] = {
+        {"ini/../images/a.png", "image"},
+        {"./images/./a.png", "image"},
+        {"../ini/a.xml", ""},  // above the folder it is looked up in, though the root holds it
+        {root.path() + "/images/a.png", "image"},
+        {root.path() + "/ini/../images/a.png", "image"},
+        {save, "save"},
+        {"../" + otherName + "/secret.txt", ""},
+        {"images/../../" + otherName + "/secret.txt", ""},
+        {"a/../../../" + otherName + "/secret.txt", ""},
+        {other.path() + "/secret.txt", ""},
+        {root.path() + "/../" + otherName + "/secret.txt", ""},
+        {"/etc/hostname", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const bool inside = !c.contents.empty();
+        std::string out = "old";
+        EXPECT_EQ(fs.readText(c.name, out), inside);
+        EXPECT_EQ(out, c.contents);
+        EXPECT_EQ(fs.exists(c.name), inside);
+        EXPECT_EQ(fs.fullPath(c.name).empty(), !inside);
+        EXPECT_EQ(fs.readBytes(c.name).size(), c.contents.size());
+        // One line for the name, however often it is asked for.
+        EXPECT_EQ(log.count("file name outside the game's folders: " + c.name), inside ? 0 : 1);
+        EXPECT_EQ(log.lines().size(), inside ? 0u : 1u);
+    }
+
+    // A folder that the host names explicitly is read as given.
+    fs.addReadableDirectory(other.path());
+    EXPECT_EQ(fs.readText(other.path() + "/secret.txt"), "secret");
+    EXPECT_TRUE(fs.fullPath("../" + otherName + "/secret.txt").empty()) << "relative names still stay inside";
 }
 
 TEST_F(FileSystemTest, BytesRoundTripThroughAWriteAndARead) {

@@ -31,6 +31,7 @@ protected:
 
 TEST_F(PlistTest, EveryElementKindReadsIntoItsValue) {
     TempDir dir;
+    fs.addReadableDirectory(dir.path());
     const std::string path = dir.write("kinds.plist", plistDoc(R"(<dict>
   <key>text</key><string>Hello &amp; &lt;welcome&gt; &#x263A;</string>
   <key>padded</key><string>  two sides  </string>
@@ -101,6 +102,7 @@ TEST_F(PlistTest, EveryElementKindReadsIntoItsValue) {
 
 TEST_F(PlistTest, ATopLevelArrayReadsAsAVector) {
     TempDir dir;
+    fs.addReadableDirectory(dir.path());
     const std::string path =
         dir.write("waves.plist", plistDoc("<array><dict><key>count</key><integer>12</integer></dict><string>boss</string></array>"));
     LogCapture log;
@@ -197,6 +199,7 @@ TEST_F(PlistTest, MalformedDocumentsLogOnceAndGiveNothing) {
         {"deeply nested dicts", plistDoc(deepDicts), "nested deeper than 256 levels"},
     };
     TempDir dir;
+    fs.addReadableDirectory(dir.path());
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.label);
         const std::string path = dir.write("bad.plist", c.text);

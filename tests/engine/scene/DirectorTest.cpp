@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -156,16 +157,18 @@ TEST_F(DirectorTest, StoppedAnimationOnlyAdvancesTheClock) {
     Director& d = Director::shared();
     RefPtr<NamedScene> s = NamedScene::make("s");
     host.run(s);
-    int ticks = 0;
-    s->schedule([&](float) { ++ticks; }, "t");
+    // The scene still runs in the fixture's closing frame, after this body has returned: the
+    // counter must outlive the body.
+    auto ticks = std::make_shared<int>(0);
+    s->schedule([ticks](float) { ++*ticks; }, "t");
     double before = Clock::current().wallSeconds();
     d.stopAnimation();
     host.step(60);
-    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(*ticks, 0);
     EXPECT_NEAR(Clock::current().wallSeconds() - before, 1.0, 1e-4);
     d.startAnimation();
     host.step();
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(*ticks, 1);
 }
 
 TEST_F(DirectorTest, ViewPointsHaveYFromTheTop) {

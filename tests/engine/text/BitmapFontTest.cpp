@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/files/FileSystem.h"
 #include "engine/testkit/LogCapture.h"
 #include "engine/text/BitmapFont.h"
 #include "engine/text/Label.h"
@@ -33,6 +34,7 @@ TEST_F(BitmapFontTest, ReadsTheFntTextFormat) {
     EXPECT_EQ(font->firstPage(), fixture("sample.png")) << "pages resolve next to the .fnt";
 
     // Our own asset font reads whole.
+    FileSystem::shared().addReadableDirectory(TDG_ASSETS_DIR);
     auto score = BitmapFont::createFromFile(std::string(TDG_ASSETS_DIR) + "/fonts/score.fnt");
     ASSERT_TRUE(score);
     for (char c : std::string("0123456789 ABCXYZ+-x/:.,!?%")) EXPECT_TRUE(score->glyph(c)) << c;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/files/FileSystem.h"
 #include "engine/testkit/LogCapture.h"
 #include "engine/text/Label.h"
 #include "tests/engine/text/TextTestSupport.h"
@@ -19,6 +20,8 @@ protected:
         TextTest::SetUp();
         font = texttest::dejaVuSans();
         ASSERT_FALSE(font.empty()) << "DejaVuSans.ttf not found (Debian package fonts-dejavu-core)";
+        // Named by its absolute path, outside the fixtures.
+        FileSystem::shared().addReadableDirectory(font.substr(0, font.rfind('/')));
     }
     Size measure(const std::string& text, float size, float maxLineWidth = 0, float lineSpacing = 0) {
         Label* l = Label::createWithTTF(TTFConfig(font, size), text, TextHAlign::Left, maxLineWidth);
