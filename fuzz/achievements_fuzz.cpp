@@ -27,8 +27,8 @@ std::string& goalsPath() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    const std::string root = fuzz::tempDirectory("fuzz_achievements_");
-    engine::FileSystem::shared().setWritableDirectory(fuzz::tempDirectory("fuzz_achievements_store_"));
+    const std::string root = fuzz::scratchDir("achievements");
+    engine::FileSystem::shared().setWritableDirectory(fuzz::scratchDir("achievements_store"));
     engine::FileSystem::shared().createDirectory(root + "/ini");
     engine::FileSystem::shared().setResourceRoot(root);
     engine::FileSystem::shared().setMissingFileNotice(false);

@@ -28,8 +28,8 @@ std::string& itemsPath() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    const std::string root = fuzz::tempDirectory("fuzz_bonus_items_");
-    engine::FileSystem::shared().setWritableDirectory(fuzz::tempDirectory("fuzz_bonus_items_store_"));
+    const std::string root = fuzz::scratchDir("bonus_items");
+    engine::FileSystem::shared().setWritableDirectory(fuzz::scratchDir("bonus_items_store"));
     engine::FileSystem::shared().createDirectory(root + "/ini");
     engine::FileSystem::shared().setResourceRoot(root);
     engine::FileSystem::shared().setMissingFileNotice(false);

@@ -56,7 +56,7 @@ bool loadsAgain(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    engine::FileSystem::shared().setWritableDirectory(fuzz::tempDirectory("fuzz_cloud_"));
+    engine::FileSystem::shared().setWritableDirectory(fuzz::scratchDir("cloud_snapshot"));
     engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
     engine::FileSystem::shared().setMissingFileNotice(false);
     game::UserData::shared()->setUserModelHost(&host());
@@ -71,9 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     host().initialised = size > 0 && (data[0] & 1);
     store->syncFromCloud(std::string(reinterpret_cast<const char*>(data), size));
 
-    if (!store->save(false)) std::abort();
-    const std::string dir = engine::FileSystem::shared().writableDirectory();
-    if (!loadsAgain(dir + game::UserDataBase::PATH_TO_SAVE)) std::abort();
-    if (!loadsAgain(dir + game::UserModelHost::PATH_TO_USER)) std::abort();
+    // The store as save() would write it, and the model file as the merge wrote it (in memory: the
+    // writable directory is a scratch folder in /dev/shm).
+    pugi::xml_document stored;
+    const std::string text = store->fileText();
+    if (!text.empty() && !stored.load_string(text.c_str())) std::abort();
+    if (!loadsAgain(engine::FileSystem::shared().writableDirectory() + game::UserModelHost::PATH_TO_USER)) std::abort();
     return 0;
 }

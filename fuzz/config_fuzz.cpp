@@ -27,7 +27,7 @@ std::string& root() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    root() = fuzz::tempDirectory("fuzz_config_");
+    root() = fuzz::scratchDir("config");
     std::string ini = root() + "/ini";
     mkdir(ini.c_str(), 0755);
     engine::FileSystem::shared().setResourceRoot(root());

@@ -41,7 +41,7 @@ void checkFuel(int before, int maxFuel) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    const std::string root = fuzz::tempDirectory("fuzz_fuel_");
+    const std::string root = fuzz::scratchDir("fuel");
     engine::FileSystem::shared().createDirectory(root + "/ini");
     engine::FileSystem::shared().setResourceRoot(root);
     engine::FileSystem::shared().setWritableDirectory(root);

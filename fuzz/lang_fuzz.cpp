@@ -35,7 +35,7 @@ void writeFile(const std::string& name, const std::string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    root() = fuzz::tempDirectory("fuzz_lang_");
+    root() = fuzz::scratchDir("lang");
     mkdir((root() + "/lang").c_str(), 0755);
     engine::FileSystem::shared().setResourceRoot(root());
     engine::FileSystem::shared().setMissingFileNotice(false);

@@ -26,7 +26,7 @@ std::string& levelsPath() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    const std::string root = fuzz::tempDirectory("fuzz_levels_");
+    const std::string root = fuzz::scratchDir("levels");
     auto& fs = engine::FileSystem::shared();
     fs.createDirectory(root + "/ini/maps");
     fs.setResourceRoot(root);

@@ -38,6 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pugi::xml_document doc;
     if (doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto)) {
         game::IntrusivePtr<engine::Node> node = game::xmlLoader::load_node(doc.document_element());
+        // A tree that never went on stage still has what its nodes started at load time: updates
+        // and timers (a window's per-frame update) and actions, which the director's scheduler and
+        // action runner keep with their nodes. Its owner drops them, as a removal from a parent does,
+        // so that nothing of one input outlives it.
+        if (node) node->cleanup();
     }
     engine::AutoreleasePool::bottom().drain();
     // Events report unknown parameters in message boxes, which the device records.

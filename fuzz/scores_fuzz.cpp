@@ -25,7 +25,7 @@ std::string& scoresPath() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    const std::string root = fuzz::tempDirectory("fuzz_scores_");
+    const std::string root = fuzz::scratchDir("scores");
     engine::FileSystem::shared().createDirectory(root + "/ini");
     engine::FileSystem::shared().setResourceRoot(root);
     scoresPath() = root + "/ini/scores.xml";

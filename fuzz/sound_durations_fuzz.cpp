@@ -31,7 +31,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    const std::string root = fuzz::tempDirectory("fuzz_sound_durations_");
+    const std::string root = fuzz::scratchDir("sound_durations");
     mkdir((root + "/audio").c_str(), 0755);
     for (const char* sound : kSounds) std::ofstream(root + "/" + sound, std::ios::binary);
     engine::FileSystem::shared().setResourceRoot(root);

@@ -2,8 +2,8 @@
 // font library, and a font it accepts must measure labels at any size: wrapped, shrunk to fit, with
 // kerning pairs, code points the font lacks and ones above the BMP.
 //
-// The library loads fonts by path, so every input is written to one file in a folder of its own and
-// the library's caches are emptied before it is read.
+// The library loads fonts by path, so every input is written to one file in a scratch folder in
+// memory (/dev/shm) and the library's caches are emptied before it is read.
 
 #include <cmath>
 #include <cstddef>
@@ -13,9 +13,8 @@
 #include <limits>
 #include <string>
 
-#include <unistd.h>
-
 #include "engine/base/AutoreleasePool.h"
+#include "engine/files/FileSystem.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/Label.h"
 #include "engine/text/TTFConfig.h"
@@ -25,29 +24,21 @@ using namespace engine;
 
 namespace {
 
-std::string g_dir;
 std::string g_font;
-
-void removeFontFile() {
-    std::remove(g_font.c_str());
-    ::rmdir(g_dir.c_str());
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    g_dir = fuzz::tempDirectory("tdg_ttf_fuzz.");
-    g_font = g_dir + "/input.ttf";
-    std::atexit(removeFontFile);
+    const std::string dir = fuzz::scratchDir("ttf");
+    // The font is named by its absolute path, so its folder is one the game reads.
+    FileSystem::shared().addReadableDirectory(dir);
+    g_font = dir + "/input.ttf";
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen(g_font.c_str(), "wb");
-    if (!f) std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
+    fuzz::writeFile(g_font, data, size);
     // The library keeps a face (or its failure) per path: read the new bytes.
     FontLibrary::shared().reset();
 
@@ -65,16 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     {
         AutoreleaseScope scope;
-        const std::string text = "AVATAR To 012\nWave \xF0\x9F\x98\x80 of 20 \xC3\xA9t\xC3\xA9  end";
+        // Kerning pairs, a line break, a space run, code points above the BMP and outside ASCII.
+        const std::string text = "AVA To\n\xF0\x9F\x98\x80 2 \xC3\xA9t\xC3\xA9  end";
         for (float s : {20.f, 0.5f, 300.f}) {
             Label* l = Label::createWithTTF(TTFConfig(g_font, s), text, TextHAlign::Left, 60);
             sum = sum + l->contentSize().width + l->contentSize().height + static_cast<float>(l->lineCount());
         }
-        // Shrinking measures again at every step down.
-        Label* fit = Label::createWithTTF(TTFConfig(g_font, 40), text);
+        // Shrinking measures again at every step down (some ten steps here: every setting after
+        // the overflow would shrink once more).
+        Label* fit = Label::createWithTTF(TTFConfig(g_font, 16), text);
+        fit->setLineSpacing(2);
         fit->setDimensions(50, 30);
         fit->setOverflow(Label::Overflow::Shrink);
-        fit->setLineSpacing(2);
         sum = sum + fit->renderedFontSize() + fit->contentSize().height;
         fit->setTTFConfig(TTFConfig(g_font, 7.5f));
         fit->setString("VA");

@@ -1,59 +1,52 @@
 // The key/value store file lives on the player's device, where it can be cut short, damaged or
-// edited. Whatever it holds, loading must not crash, and what the store saves afterwards must load
-// again: one unreadable save would cost the player everything at the next start.
+// edited. Whatever it holds, loading must not crash, every key it names must read back through the
+// index, and what the store writes afterwards must load again: one unreadable save would cost the
+// player everything at the next start.
+//
+// The input is the file's text, given to the store in memory as the file would be; the written file
+// is the text that save() would write.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <pugixml.hpp>
 
 #include "core/UserDataBase.h"
-#include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
-#include "engine/scene/Runtime.h"
 #include "fuzz/FuzzSupport.h"
-
-namespace {
-
-std::string& storePath() {
-    static std::string path;
-    return path;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    const std::string dir = fuzz::tempDirectory("fuzz_user_data_");
-    engine::FileSystem::shared().setWritableDirectory(dir);
-    storePath() = engine::FileSystem::shared().writableDirectory() + game::UserDataBase::PATH_TO_SAVE;
+    engine::FileSystem::shared().setWritableDirectory(fuzz::scratchDir("user_data"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    {
-        std::ofstream out(storePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    game::UserDataBase store;
+    static game::UserDataBase store;
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    store.loadText(text);
 
-    // Read every key the file holds, then write one built from the input, valid or not.
+    // Every key the document holds reads back: the first element of its name is the key's.
     for (pugi::xml_node e = store.getXmlRoot().first_child(); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element || !game::UserDataBase::isValidKey(e.name())) continue;
+        pugi::xml_node first = store.getXmlRoot().child(e.name());
+        const char* expected = first.attribute("value") ? first.attribute("value").value() : "default";
+        if (store.get_string(e.name(), "default") != expected) std::abort();
         (void)store.get<int>(e.name(), 0);
         (void)store.get<float>(e.name(), 1.f);
-        (void)store.get_string(e.name(), "default");
     }
+    // A key built from the input, valid or not, and the counters at whatever the file holds.
     const size_t keyLength = size < 12 ? size : 12;
     const std::string key(reinterpret_cast<const char*>(data), keyLength);
-    store.write_string(key, std::string(reinterpret_cast<const char*>(data), size));
+    store.write_string(key, text);
+    if (game::UserDataBase::isValidKey(key) && store.get_string(key) != text.c_str()) std::abort();
     store.incremenPlayedRewardedVideoCount();
     (void)store.getElapsedTimeTimeFromFirstLaunch();
-    if (!store.save()) std::abort();
 
     pugi::xml_document reread;
-    if (!reread.load_file(storePath().c_str(), pugi::parse_default, pugi::encoding_auto)) std::abort();
+    const std::string written = store.fileText();
+    if (!reread.load_buffer(written.data(), written.size(), pugi::parse_default, pugi::encoding_auto)) std::abort();
     return 0;
 }

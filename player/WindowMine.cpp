@@ -59,10 +59,10 @@ void WindowMine::unsubscribeChanged() {
 
 void WindowMine::onLoaded() {
     LayerExt::onLoaded();
-    timeText = findNodeWithName(this, "time");
-    progress = findNodeWithName<engine::ProgressTimer>(this, "progress_value");
-    collectedText = findNodeWithName(this, "collected");
-    levelText = findNodeWithName(this, "level");
+    timeText = namedBelow("time");
+    progress = dynamic_cast<engine::ProgressTimer*>(namedBelow("progress_value"));
+    collectedText = namedBelow("collected");
+    levelText = namedBelow("level");
     productionNow = getChildByPath("level/production/current/count");
     productionNext = getChildByPath("level/production/next/count");
     storageNow = getChildByPath("level/storage/current/count");
@@ -74,6 +74,14 @@ void WindowMine::onLoaded() {
     upgradeCost = getNodeByPath(upgradeButton.get(), "normal/cost");
     upgradeTimeLeft = getNodeByPath(speedUpButton.get(), "normal/left_time");
     onChanged();
+}
+
+engine::Node* WindowMine::namedBelow(const std::string& name) {
+    for (engine::Node* child : children())
+        if (child->name() == name) return child;
+    for (engine::Node* child : children())
+        if (engine::Node* hit = findNodeWithName(child, name)) return hit;
+    return nullptr;
 }
 
 NodeExt::MenuCallback WindowMine::get_callback_by_description(const std::string& description) {

@@ -103,6 +103,9 @@ private:
     void unsubscribeChanged();
 
     // Null nodes and nodes that are not labels are left alone.
+    // As findNodeWithName, but never the window itself: a member holding it would keep the window
+    // alive for ever (a window file may give the window one of the names it looks for).
+    engine::Node* namedBelow(const std::string& name);
     static void setLabel(const IntrusivePtr<engine::Node>& node, const std::string& text);
     static void show(const IntrusivePtr<engine::Node>& node, bool visible);
 

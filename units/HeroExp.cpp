@@ -165,7 +165,12 @@ float HeroExp::getLevel(float exp) const {
     const float last = reached > 0 ? levelThresholds[reached - 1] : 0.f;
     const float next = levelThresholds[reached];
     if (next == last) return static_cast<float>(reached);
-    return static_cast<float>(reached) + (exp - last) / (next - last);
+    // In double: the differences of thresholds near the float range's ends would overflow to
+    // infinity, and their quotient to NaN. Below the first threshold, a negative experience gives
+    // a negative level, kept inside the float range.
+    const double fraction = (static_cast<double>(exp) - last) / (static_cast<double>(next) - last);
+    constexpr double kTop = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(static_cast<double>(reached) + fraction, -kTop, kTop));
 }
 
 void HeroExp::skills(const std::string& name, std::vector<unsigned>& out) const {

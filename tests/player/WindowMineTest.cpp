@@ -12,10 +12,12 @@
 #include "core/ImageManager.h"
 #include "core/Language.h"
 #include "core/NodePaths.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/device/Device.h"
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/LogCapture.h"
+#include "engine/testkit/TempDir.h"
 #include "engine/text/Label.h"
 #include "framework/XmlLoader.h"
 #include "player/ScoreCounter.h"
@@ -340,6 +342,24 @@ TEST_F(WindowMineTest, AWindowGoneBeforeItsVideoAnswersHearsNothing) {
     // The model's notifications reach no window either.
     user()->system_mine->request_claim(user(), data(), false);
     EXPECT_EQ(violet(), before + 30);
+}
+
+// The window looks up the nodes it fills by name; a window file that gives the window itself one of
+// those names must not make the window hold itself.
+TEST_F(WindowMineTest, AWindowNamedLikeOneOfItsNodesIsStillReleased) {
+    engine::testkit::TempDir dir;
+    engine::FileSystem::shared().addReadableDirectory(dir.path());
+    for (const char* name : {"time", "progress_value", "collected", "level"}) {
+        SCOPED_TRACE(name);
+        const std::string file = dir.write(std::string(name) + ".xml", "<node type=\"window_mine\" name=\"" +
+                                                                          std::string(name) + "\"/>");
+        IntrusivePtr<WindowMine> named = xmlLoader::load_node<WindowMine>(file);
+        ASSERT_TRUE(named);
+        engine::WeakPtr<WindowMine> handle(named.get());
+        named = nullptr;
+        engine::AutoreleasePool::bottom().drain();
+        EXPECT_TRUE(handle.expired());
+    }
 }
 
 // --- the sample window and dialog ---

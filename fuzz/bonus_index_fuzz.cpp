@@ -1,0 +1,68 @@
+// "ini/bonusitems.xml" numbers the bonus items: each element's name is an item, its "default" the
+// item's index, which the player's stocks are stored under. The user data reads the file into a
+// name index once. No file may crash it, every name reads back the index the file gives it (the last
+// element of a name wins), and stocks kept under any index stay at 0 or above.
+//
+// A fresh facade per input reads the file again.
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "engine/files/FileSystem.h"
+#include "fuzz/FuzzSupport.h"
+#include "player/UserData.h"
+
+namespace {
+
+// A facade of its own: the game's one facade reads the file only once.
+struct Facade : game::UserData {};
+
+std::string& itemsPath() {
+    static std::string path;
+    return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startEngine();
+    const std::string root = fuzz::scratchDir("bonus_index");
+    auto& fs = engine::FileSystem::shared();
+    fs.setResourceRoot(root);
+    fs.setWritableDirectory(fuzz::scratchDir("bonus_index_store"));
+    fs.setMissingFileNotice(false);
+    fs.createDirectory(root + "/ini");
+    itemsPath() = root + "/ini/bonusitems.xml";
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::writeFile(itemsPath(), data, size);
+    pugi::xml_document doc;
+    doc.load_buffer(data, size);
+    std::map<std::string, int> expected;
+    for (pugi::xml_node item = doc.document_element().first_child(); item; item = item.next_sibling())
+        if (item.type() == pugi::node_element) expected[item.name()] = item.attribute("default").as_int(0);
+
+    Facade store;
+    for (const auto& [name, index] : expected) {
+        if (store.bonusitem_name_to_index(name) != index) std::abort();
+        if (index != 0 && store.bonusitem_index_to_name(index).empty()) std::abort();
+        store.bonusitem_add(name, INT_MAX);
+        store.bonusitem_add(name, INT_MAX);
+        store.bonusitem_sub(name, INT_MIN);
+        if (store.bonusitem_count(name) < 0) std::abort();
+        store.bonusitem_sub(name, INT_MAX);
+        store.bonusitem_sub(name, INT_MAX);
+        if (store.bonusitem_count(name) != 0) std::abort();
+    }
+    if (store.bonusitem_name_to_index("no such item") != (expected.count("no such item") ? expected["no such item"] : 0))
+        std::abort();
+    return 0;
+}
