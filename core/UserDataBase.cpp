@@ -1,8 +1,10 @@
 #include "core/UserDataBase.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -80,18 +82,75 @@ void UserDataBase::rebuildIndex() {
     index_.clear();
     root_ = doc_.child(kRoot);
     // The first element of a name is the key's, as a walk from the first child finds it.
-    for (pugi::xml_node e = root_.first_child(); e; e = e.next_sibling())
-        if (e.type() == pugi::node_element) index_.emplace(e.name(), e);
+    for (pugi::xml_node e = root_.first_child(); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element) continue;
+        const std::string_view name = e.name();
+        if (!index_.find(name)) index_.add(name, Entry{e, e.attribute(kValue)});
+    }
+}
+
+uint32_t UserDataBase::Index::hashOf(std::string_view key) {
+    const uint64_t h = std::hash<std::string_view>{}(key);
+    // Never 0, which marks an empty slot.
+    return static_cast<uint32_t>(h ^ (h >> 32)) | 1u;
+}
+
+const UserDataBase::Entry* UserDataBase::Index::find(std::string_view key) const {
+    if (slots_.empty()) return nullptr;
+    const uint32_t hash = hashOf(key);
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.hash == 0) return nullptr;
+        if (slot.hash == hash && slot.length == key.size() && std::memcmp(slot.key, key.data(), key.size()) == 0)
+            return &slot.entry;
+    }
+}
+
+UserDataBase::Entry* UserDataBase::Index::add(std::string_view key, const Entry& entry) {
+    // At most 70 % full, so a probe ends soon.
+    if ((used_ + 1) * 10 > slots_.size() * 7) grow();
+    const uint32_t hash = hashOf(key);
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].hash != 0) i = (i + 1) & mask;
+    slots_[i] = Slot{hash, static_cast<uint32_t>(key.size()), key.data(), entry};
+    ++used_;
+    return &slots_[i].entry;
+}
+
+void UserDataBase::Index::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.hash == 0) continue;
+        size_t i = slot.hash & mask;
+        while (slots_[i].hash != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+void UserDataBase::Index::clear() {
+    slots_.clear();
+    used_ = 0;
 }
 
 bool UserDataBase::isValidKey(const std::string& key) {
-    if (key.empty()) return false;
-    const auto first = static_cast<unsigned char>(key[0]);
-    if (!(isLetter(first) || first == '_' || first >= 0x80)) return false;
-    return std::all_of(key.begin() + 1, key.end(), [](char ch) {
-        const auto c = static_cast<unsigned char>(ch);
-        return isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_' || c >= 0x80;
-    });
+    // Every read asks, so the rule is a table: 1 where a key may start, 2 where it may go on.
+    static const std::array<unsigned char, 256> kinds = [] {
+        std::array<unsigned char, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const auto u = static_cast<unsigned char>(c);
+            if (isLetter(u) || u == '_' || u >= 0x80) t[u] = 1 | 2;
+            else if ((u >= '0' && u <= '9') || u == '.' || u == '-') t[u] = 2;
+        }
+        return t;
+    }();
+    if (key.empty() || !(kinds[static_cast<unsigned char>(key[0])] & 1)) return false;
+    for (size_t i = 1; i < key.size(); ++i)
+        if (!(kinds[static_cast<unsigned char>(key[i])] & 2)) return false;
+    return true;
 }
 
 void UserDataBase::write_string(const std::string& key, const std::string& value) {
@@ -101,19 +160,19 @@ void UserDataBase::write_string(const std::string& key, const std::string& value
         return;
     }
     if (!root_) root_ = doc_.append_child(kRoot);
-    auto [it, added] = index_.try_emplace(key);
-    if (added) it->second = root_.append_child(key.c_str());
-    pugi::xml_attribute attr = it->second.attribute(kValue);
-    if (!attr) attr = it->second.append_attribute(kValue);
-    attr.set_value(value.c_str());
+    Entry* entry = index_.find(key);
+    if (!entry) {
+        pugi::xml_node element = root_.append_child(key.c_str());
+        entry = index_.add(std::string_view(element.name(), key.size()), Entry{element, element.append_attribute(kValue)});
+    }
+    if (!entry->value) entry->value = entry->element.append_attribute(kValue);
+    entry->value.set_value(value.c_str());
 }
 
 const char* UserDataBase::find(const std::string& key) const {
     if (!isValidKey(key)) return nullptr;
-    auto it = index_.find(key);
-    if (it == index_.end()) return nullptr;
-    const pugi::xml_attribute attr = it->second.attribute(kValue);
-    return attr ? attr.value() : nullptr;
+    const Entry* entry = index_.find(key);
+    return entry && entry->value ? entry->value.value() : nullptr;
 }
 
 std::string UserDataBase::get_string(const std::string& key, const std::string& defaultValue) const {

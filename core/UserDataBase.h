@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
@@ -95,9 +97,41 @@ private:
     // The key's stored value, null when it has none.
     const char* find(const std::string& key) const;
 
+    // A key's element and its "value" attribute (empty until the first write, for an element the
+    // file gave without one): a read goes straight to the value.
+    struct Entry {
+        pugi::xml_node element;
+        pugi::xml_attribute value;
+    };
+    // Key to entry, open addressing with linear probing in one array: a lookup reads one slot (the
+    // hash, the key's place and the entry) and the key's text, which is the element's own name in
+    // the document, beside its attribute and value.
+    class Index {
+    public:
+        const Entry* find(std::string_view key) const;
+        Entry* find(std::string_view key) { return const_cast<Entry*>(std::as_const(*this).find(key)); }
+        // The key's text must be the element's name, which lives as long as the element.
+        Entry* add(std::string_view key, const Entry& entry);
+        void clear();
+
+    private:
+        // 32 bytes: two slots to a cache line.
+        struct Slot {
+            uint32_t hash = 0;  // 0: empty
+            uint32_t length = 0;
+            const char* key = nullptr;
+            Entry entry;
+        };
+        static uint32_t hashOf(std::string_view key);
+        void grow();
+
+        std::vector<Slot> slots_;
+        size_t used_ = 0;
+    };
+
     pugi::xml_document doc_;
     pugi::xml_node root_;
-    std::unordered_map<std::string, pugi::xml_node> index_;
+    Index index_;
     // The file could be neither read nor moved aside: it is never written over.
     bool fileBlocked_ = false;
 };

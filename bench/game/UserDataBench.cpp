@@ -1,14 +1,16 @@
-// The key/value store at a size a long-played game reaches: 5,000 keys (levels, stars, towers,
-// heroes, bonus items, analytics counters). Each key is an element of the document, found by a walk
-// over its siblings, so reads and writes grow with the number of keys.
+// The key/value store at the sizes a long-played game reaches: 1,250 to 10,000 keys (levels, stars,
+// towers, heroes, bonus items, analytics counters). Each key is an element of the document, found
+// through the hashed index beside it, so reads and writes cost the same at every size.
 //
 // BM_UserDataGet: typed reads of keys spread over the store. BM_UserDataWrite: overwrites of
 // existing keys. BM_UserDataSave: one atomic save of the whole store (serialise, write, fsync,
-// rename).
+// rename), which grows with the store.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,59 +22,66 @@
 
 namespace {
 
-constexpr int kKeys = 5000;
-
 std::string keyOf(int i) { return "level_" + std::to_string(i / 10) + "_star_" + std::to_string(i % 10); }
 
-struct Fixture {
+// A prime stride visits the keys out of order, so no cache line of the store is reused from the
+// previous access.
+constexpr size_t kStride = 7919;
+
+// One store per size, filled once in key order; the stores live in memory (the file is written by
+// the save benchmark only). The keys are listed in the order the benchmarks visit them, so that the
+// caller's key is at hand, as a key the game has just built is, while the store's entry is not.
+struct Store {
     std::vector<std::string> keys;
-    game::UserDataBase* store = nullptr;
-    Fixture() {
+    std::unique_ptr<game::UserDataBase> data;
+};
+
+Store& store(int size) {
+    static std::map<int, Store>* stores = [] {
         engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
         engine::Runtime::start();
         const std::string dir = engine::makeTempDirectory("user_data_bench_");
         if (dir.empty()) std::abort();
         engine::FileSystem::shared().setWritableDirectory(dir);
-        store = new game::UserDataBase;
-        for (int i = 0; i < kKeys; ++i) {
-            keys.push_back(keyOf(i));
-            store->write<int>(keys.back(), i);
-        }
+        return new std::map<int, Store>;
+    }();
+    Store& s = (*stores)[size];
+    if (!s.data) {
+        s.data = std::make_unique<game::UserDataBase>();
+        s.data->loadText("");
+        for (int i = 0; i < size; ++i) s.data->write<int>(keyOf(i), i);
+        for (size_t j = 0; j < static_cast<size_t>(size); ++j) s.keys.push_back(keyOf(static_cast<int>(j * kStride % size)));
     }
-};
-
-Fixture& fixture() {
-    static auto* f = new Fixture;
-    return *f;
+    return s;
 }
 
 void BM_UserDataGet(benchmark::State& state) {
-    Fixture& f = fixture();
+    Store& s = store(static_cast<int>(state.range(0)));
     size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(f.store->get<int>(f.keys[i], 0));
-        i = (i + 7919) % f.keys.size();
+        benchmark::DoNotOptimize(s.data->get<int>(s.keys[i], 0));
+        if (++i == s.keys.size()) i = 0;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_UserDataGet)->Arg(kKeys);
+BENCHMARK(BM_UserDataGet)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000);
 
 void BM_UserDataWrite(benchmark::State& state) {
-    Fixture& f = fixture();
+    Store& s = store(static_cast<int>(state.range(0)));
     size_t i = 0;
     int value = 0;
     for (auto _ : state) {
-        f.store->write<int>(f.keys[i], ++value);
-        i = (i + 7919) % f.keys.size();
+        s.data->write<int>(s.keys[i], ++value);
+        if (++i == s.keys.size()) i = 0;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_UserDataWrite)->Arg(kKeys);
+BENCHMARK(BM_UserDataWrite)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000);
 
 void BM_UserDataSave(benchmark::State& state) {
-    Fixture& f = fixture();
-    for (auto _ : state) benchmark::DoNotOptimize(f.store->save());
+    Store& s = store(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(s.data->save());
 }
-BENCHMARK(BM_UserDataSave)->Arg(kKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UserDataSave)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
