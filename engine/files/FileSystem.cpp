@@ -224,7 +224,9 @@ void FileSystem::addReadableDirectory(const std::string& dir) {
 }
 
 bool FileSystem::insideReadFolders(const std::string& name) const {
-    const std::string normal = fs::path(name).lexically_normal().string();
+    // Most absolute names are full paths this file system made: already normal, nothing to build.
+    const bool plain = name.find("/.") == std::string::npos && name.find("//") == std::string::npos;
+    const std::string normal = plain ? name : fs::path(name).lexically_normal().string();
     for (const std::string& dir : readFolders_)
         if (below(normal, dir)) return true;
     // The writable directory is made on first use; until then it is the one that use would make.
