@@ -219,8 +219,12 @@ int UserDataBase::getElapsedTimeTimeFromFirstLaunch() {
         first = now;
         write_string("first_launch_time", std::to_string(now));
     }
-    // A clock set back before the stamp reads as no time passed.
-    return static_cast<int>(std::clamp<int64_t>(now - first, 0, INT_MAX));
+    // A clock set back before the stamp reads as no time passed; a stamp so far back (a damaged
+    // store's "-9223372036854775808") that the difference passes the int range as the largest int,
+    // without the subtraction overflowing.
+    if (first >= now) return 0;
+    if (first < now - INT_MAX) return INT_MAX;
+    return static_cast<int>(now - first);
 }
 
 }  // namespace game

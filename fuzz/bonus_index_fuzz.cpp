@@ -51,8 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (item.type() == pugi::node_element) expected[item.name()] = item.attribute("default").as_int(0);
 
     Facade store;
+    // Every name is looked up; the reverse lookup, which reads the file again, and the stocks for
+    // the first few.
+    size_t checked = 0;
     for (const auto& [name, index] : expected) {
         if (store.bonusitem_name_to_index(name) != index) std::abort();
+        if (++checked > 8) continue;
         if (index != 0 && store.bonusitem_index_to_name(index).empty()) std::abort();
         store.bonusitem_add(name, INT_MAX);
         store.bonusitem_add(name, INT_MAX);

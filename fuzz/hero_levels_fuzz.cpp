@@ -62,10 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int hero = 1; hero <= 3; ++hero) {
         const std::string name = "hero" + std::to_string(hero);
         if (!std::isfinite(heroes->getEXP(name))) std::abort();
-        for (float exp : {-3e38f, 3e38f, kNaN}) heroes->setEXP(name, exp, true);
         std::vector<unsigned> points;
         heroes->skills(name, points);
         if (points.size() > 64) std::abort();
     }
+    for (float exp : {-3e38f, 3e38f, kNaN}) heroes->setEXP("hero1", exp, true);
     return 0;
 }

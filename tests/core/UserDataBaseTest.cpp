@@ -325,10 +325,15 @@ TEST_F(UserDataBaseTest, ElapsedTimeWorksPastTheYear2038) {
     EXPECT_EQ(store.get_string("first_launch_time"), "3000000000");
     clock.advance(5);
     EXPECT_EQ(store.getElapsedTimeTimeFromFirstLaunch(), 5);
-    // A stamp so old that the difference passes the int range reads as the largest int.
+    // A stamp so old that the difference passes the int range reads as the largest int, also one
+    // at the far end of the 64-bit range; one in the far future as no time passed.
     store.write_string("first_launch_time", "1");
     clock.set(4'000'000'000.0);
     EXPECT_EQ(store.getElapsedTimeTimeFromFirstLaunch(), 2147483647);
+    store.write_string("first_launch_time", "-9223372036854775808");
+    EXPECT_EQ(store.getElapsedTimeTimeFromFirstLaunch(), 2147483647);
+    store.write_string("first_launch_time", "9223372036854775807");
+    EXPECT_EQ(store.getElapsedTimeTimeFromFirstLaunch(), 0);
 }
 
 TEST_F(UserDataBaseTest, SharedIsTheStoreTheFacadeSetUp) {
