@@ -45,8 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(tablePath(), data, size);
     // What a store may hold for each hero, chosen by the input's size.
     static const char* const kStored[] = {"nan", "-1e38", "3e38", "-inf", "150", "1e999", "abc", ""};
+    // The keys and prices of earlier inputs' heroes go.
     game::UserData* store = game::UserData::shared();
-    store->loadText("");  // the keys of earlier inputs' heroes go
+    store->loadText("");
+    game::Config::shared()->params = game::ParamCollection();
+    game::Config::shared()->params.set("heroesCount", "3");
     for (int hero = 1; hero <= 3; ++hero)
         store->write_string("hero_exphero" + std::to_string(hero), kStored[(size + static_cast<size_t>(hero)) % 8]);
 
