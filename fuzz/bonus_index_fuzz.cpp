@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(itemsPath(), data, size);
+    // What the index must hold, for a file that parses; of one cut short the loader keeps what it
+    // read, which is only checked for not crashing.
     pugi::xml_document doc;
-    doc.load_buffer(data, size);
+    const bool parses = doc.load_buffer(data, size);
     std::map<std::string, int> expected;
     for (pugi::xml_node item = doc.document_element().first_child(); item; item = item.next_sibling())
         if (item.type() == pugi::node_element) expected[item.name()] = item.attribute("default").as_int(0);
@@ -55,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // the first few.
     size_t checked = 0;
     for (const auto& [name, index] : expected) {
-        if (store.bonusitem_name_to_index(name) != index) std::abort();
+        if (store.bonusitem_name_to_index(name) != index && parses) std::abort();
         if (++checked > 8) continue;
-        if (index != 0 && store.bonusitem_index_to_name(index).empty()) std::abort();
+        if (index != 0 && store.bonusitem_index_to_name(index).empty() && parses) std::abort();
         store.bonusitem_add(name, INT_MAX);
         store.bonusitem_add(name, INT_MAX);
         store.bonusitem_sub(name, INT_MIN);
@@ -66,7 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.bonusitem_sub(name, INT_MAX);
         if (store.bonusitem_count(name) != 0) std::abort();
     }
-    if (store.bonusitem_name_to_index("no such item") != (expected.count("no such item") ? expected["no such item"] : 0))
-        std::abort();
+    if (store.bonusitem_name_to_index("no such item") != 0) std::abort();  // no element has that name
     return 0;
 }
