@@ -29,8 +29,20 @@ void ModelMine::deserialize_xml(const pugi::xml_node& node) {
     }
     data = record;
     level = stored;
-    start_production_time = read_field<int64_t>(node, "start_production_time");
-    start_upgrade_time = read_field<int64_t>(node, "start_upgrade_time");
+    start_production_time = readStamp(node, "start_production_time");
+    start_upgrade_time = readStamp(node, "start_upgrade_time");
+}
+
+// The mine adds its stamps to durations and subtracts them from the clock, so a stored stamp is kept
+// within the years a clock can show: one beyond them (an edited or damaged file) reads as the nearest
+// bound, logged, instead of overflowing those sums.
+int64_t ModelMine::readStamp(const pugi::xml_node& node, const char* name) {
+    constexpr int64_t kLatest = int64_t{1} << 40;  // some 34,000 years after 1970
+    const int64_t stored = read_field<int64_t>(node, name);
+    const int64_t kept = std::clamp<int64_t>(stored, 0, kLatest);
+    if (kept != stored) log_once("mine: stored %s %lld is outside the clock's range; read as %lld", name,
+                                 static_cast<long long>(stored), static_cast<long long>(kept));
+    return kept;
 }
 
 }  // namespace game::mg

@@ -36,6 +36,9 @@ public:
                start_upgrade_time == o.start_upgrade_time;
     }
     bool operator!=(const ModelMine& o) const { return !(*this == o); }
+
+private:
+    static int64_t readStamp(const pugi::xml_node& node, const char* name);
 };
 
 }  // namespace game::mg

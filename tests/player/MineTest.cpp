@@ -157,5 +157,38 @@ TEST_F(MineTest, AMineWithoutStateAnswersZero) {
     EXPECT_FALSE(system->request_upgrade(user.get(), mine()));
 }
 
+TEST_F(MineTest, StoredTimesBeyondTheClockReadAsItsBounds) {
+    // An edited file: the sums of these stamps with durations and the clock overflowed before.
+    struct Row {
+        const char* production;
+        const char* upgrade;
+        int64_t readProduction;
+        int64_t readUpgrade;
+    };
+    const Row rows[] = {
+        {"9223372036854775807", "9223372036854775807", int64_t{1} << 40, int64_t{1} << 40},
+        {"-9223372036854775808", "-9223372036854775808", 0, 0},
+    };
+    for (const Row& row : rows) {
+        LogCapture log;
+        const std::string file = std::string(R"(<user initialized="true" initialized_time="1600000000">
+            <system_mine type="SystemMine"><models><pair key="mine_violet">
+              <value type="ModelMine" data="mine_violet" level="0" start_production_time=")") +
+                                 row.production + R"(" start_upgrade_time=")" + row.upgrade +
+                                 R"("/></pair></models></system_mine></user>)";
+        IntrusivePtr<ModelUser> stored = makeUser(kNow, file);
+        SystemMine* mines = stored->system_mine.get();
+        const ModelMine& read = *mines->models.at("mine_violet");
+        EXPECT_EQ(read.start_production_time, row.readProduction) << row.production;
+        EXPECT_EQ(read.start_upgrade_time, row.readUpgrade) << row.upgrade;
+        EXPECT_TRUE(log.contains("outside the clock's range")) << row.production;
+        // Each answer is computed without overflow (the sanitizer build stops on one).
+        EXPECT_GE(mines->get_lefttime_to_full(stored.get(), mine()), 0);
+        EXPECT_GE(mines->get_lefttime_to_upgrade(stored.get(), mine()), 0);
+        mines->get_collected(stored.get(), mine());
+        stored->update(kNow + 60);
+    }
+}
+
 }  // namespace
 }  // namespace game::mg
