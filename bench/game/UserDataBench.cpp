@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,9 +41,16 @@ Store& store(int size) {
     static std::map<int, Store>* stores = [] {
         engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
         engine::Runtime::start();
-        const std::string dir = engine::makeTempDirectory("user_data_bench_");
-        if (dir.empty()) std::abort();
-        engine::FileSystem::shared().setWritableDirectory(dir);
+        // The save benchmark writes its file here; the folder goes when the program ends.
+        static struct Scratch {
+            std::string dir = engine::makeTempDirectory("user_data_bench_");
+            ~Scratch() {
+                std::error_code ignored;
+                std::filesystem::remove_all(dir, ignored);
+            }
+        } scratch;
+        if (scratch.dir.empty()) std::abort();
+        engine::FileSystem::shared().setWritableDirectory(scratch.dir);
         return new std::map<int, Store>;
     }();
     Store& s = (*stores)[size];
