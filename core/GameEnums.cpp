@@ -47,7 +47,7 @@ RouteSubType strToRouteSubType(const std::string& text) {
     return RouteSubType::random;
 }
 
-bool strToBodyType(const std::string& text) { return text == "meat"; }
+BodyType strToBodyType(const std::string& text) { return text == "meat" ? BodyMeat : BodyOther; }
 
 template <>
 GameMode strTo<GameMode>(const std::string& text) {

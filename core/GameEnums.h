@@ -18,6 +18,10 @@ enum class GameMode : int { normal = 1, hard = 2, survival = 3, league = 4 };
 // The lane of a three-lane route a unit follows; random picks one when the unit starts.
 enum class RouteSubType : int { random = -1, main = 0, left = 1, right = 2 };
 
+// What a unit's body is made of; only flesh ("meat") is told apart. Unscoped, so that it also reads
+// as "is it flesh" where a flag is asked for.
+enum BodyType : int { BodyOther = 0, BodyMeat = 1 };
+
 // "sky", "sea", "any"; every other text, the empty one included, is earth.
 int strToUnitLayer(const std::string& text);
 // Empty for a value that is not one of the four layers (a combination, say).
@@ -30,8 +34,8 @@ std::string unitTypeToStr(UnitType type);
 // "main", "left", "right"; anything else ("random", "-1") is a random lane.
 RouteSubType strToRouteSubType(const std::string& text);
 
-// True for a body of flesh ("meat"), false for every other text.
-bool strToBodyType(const std::string& text);
+// BodyMeat for "meat", BodyOther for every other text (so it is true exactly for flesh).
+BodyType strToBodyType(const std::string& text);
 
 // "hard", "survival", "league"; anything else, "normal" included, is normal.
 template <> GameMode strTo<GameMode>(const std::string& text);

@@ -68,4 +68,8 @@ void PlayServises::CloudUserData::userDataLoadError() { syncProcess = false; }
 
 void PlayServises::CloudUserData::userDataSaved() { syncProcess = false; }
 
+void PlayServises::Leaderboard::record(const std::string&, int) {}
+
+void PlayServises::Leaderboard::open(const std::string&) {}
+
 }  // namespace game

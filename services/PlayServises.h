@@ -48,6 +48,14 @@ public:
         static void userDataSaved();
     };
 
+    // The play-services leaderboards. This platform has none: submitting and opening do nothing, and
+    // the game keeps its bests in the user data (Leaderboard).
+    class Leaderboard {
+    public:
+        static void record(const std::string& id, int score);
+        static void open(const std::string& id);
+    };
+
 private:
     static bool connected;
     static bool syncProcess;

@@ -55,6 +55,8 @@ TEST(GameEnums, RouteLanesAndBodies) {
     EXPECT_TRUE(strToBodyType("meat"));
     EXPECT_FALSE(strToBodyType("metal"));
     EXPECT_FALSE(strToBodyType("Meat"));
+    EXPECT_EQ(strToBodyType("meat"), BodyMeat);
+    EXPECT_EQ(strToBodyType(""), BodyOther);
 }
 
 }  // namespace
