@@ -152,6 +152,13 @@ Event* Machine::event(const std::string& name) const {
     return &Event::placeholder();
 }
 
+std::vector<State*> Machine::all_states() const {
+    std::vector<State*> out;
+    out.reserve(states_.size());
+    for (const auto& s : states_) out.push_back(s.get());
+    return out;
+}
+
 bool Machine::is_exist_state(const std::string& name) const {
     return std::any_of(states_.begin(), states_.end(), [&](const auto& s) { return s->get_string_name() == name; });
 }

@@ -139,6 +139,8 @@ public:
     // The first with that name; the shared placeholder when there is none.
     State* state(const std::string& name) const;
     Event* event(const std::string& name) const;
+    // Every state, in the order added.
+    std::vector<State*> all_states() const;
     bool is_exist_state(int id) const { return state(id) != nullptr; }
     bool is_exist_state(const std::string& name) const;
     bool is_exist_event(int id) const { return event(id) != nullptr; }

@@ -1,0 +1,117 @@
+#pragma once
+// The state machine of a unit: ten fixed states and nine fixed events that pace what the unit does
+// (waiting, aiming, firing a burst, recharging, walking, dying). The states and their callbacks are
+// fixed here; which event leads from which state to which comes from the unit file's "machine_unit"
+// element, with the timing parameters and the start state. The reactions (on_ and _update) are empty
+// here and the unit overrides them.
+
+#include <pugixml.hpp>
+
+#include "units/MachineExt.h"
+
+namespace game {
+
+class Unit;
+
+class MachineUnit : public MachineExt {
+public:
+    enum State {
+        state_enter = 1,
+        state_sleep = 2,
+        state_cocking = 3,
+        state_relaxation = 4,
+        state_readyfire = 5,
+        state_charging = 6,
+        state_waittarget = 7,
+        state_move = 8,
+        state_stop = 9,
+        state_death = 10,
+    };
+    enum Event {
+        event_seetarget = 1,
+        event_ready = 2,
+        event_charge = 3,
+        event_notarget = 4,
+        event_relax = 5,
+        event_sleep = 6,
+        event_move = 7,
+        event_stop = 8,
+        event_die = 9,
+    };
+
+    MachineUnit() = default;
+    ~MachineUnit() override = default;
+
+    // "params": state_readyfire (charge_volume, delay, havetarget), and the durations of
+    // state_waittarget, state_cocking, state_charging, state_relaxation, state_death, state_enter.
+    void load_params(const pugi::xml_node& xml) override;
+    void load_other(const pugi::xml_node&) override {}
+
+    // Pushes seetarget (a target) or notarget (none), stores it and processes the queue at once.
+    virtual void capture_target(Unit* target);
+    virtual Unit* get_target() const { return target; }
+
+    // Adds the states and events with their names and callbacks and starts sleep. No transitions:
+    // they all come from the unit file.
+    virtual bool init();
+
+    // Processes the queued events, then runs the current state's update.
+    void update(float dt);
+    // Push move, stop or die and process the queue at once.
+    void move();
+    void stop();
+    void die();
+
+    // The name of the current state; empty before the first start.
+    const std::string& currentStateName() const;
+    int currentStateId() const;
+
+    virtual void on_shoot(unsigned) {}
+    virtual void on_sleep(float) {}
+    virtual void on_cocking(float) {}
+    virtual void on_relaxation(float) {}
+    virtual void on_readyfire(float) {}
+    virtual void on_charging(float) {}
+    virtual void on_waittarget(float) {}
+    virtual void on_move() {}
+    virtual void on_stop() {}
+    virtual void on_die() {}
+    virtual void on_die_finish() {}
+    virtual void on_enter() {}
+    virtual void move_update(float) {}
+    virtual void stop_update(float) {}
+    virtual void die_update(float) {}
+    virtual void enter_update(float) {}
+    virtual void readyfire_update(float) {}
+    virtual void waittarget_update(float) {}
+
+    float getStateTimer() const { return timer; }
+    void setStateTimer(float value) { timer = value; }
+    int getShotsLeft() const { return shotsLeft; }
+    void setShotsLeft(int value) { shotsLeft = value; }
+    int getChargeVolume() const { return chargeVolume; }
+    float getShotDelay() const { return shotDelay; }
+    bool getHaveTarget() const { return haveTarget; }
+    float getCockingDuration() const { return cockingDuration; }
+    float getDeathDuration() const { return deathDuration; }
+
+protected:
+    float cockingDuration = 0;
+    float relaxationDuration = 0;
+    float chargingDuration = 0;
+    float waittargetDuration = 0;
+    float shotDelay = 0;
+    bool haveTarget = true;
+    int shotsLeft = 0;
+    int chargeVolume = 0;
+    float deathDuration = 0;
+    float enterDuration = 0;
+    float timer = 0;
+    // Not owned; cleared by capture_target(nullptr).
+    Unit* target = nullptr;
+
+private:
+    void state_readyfire_update(float dt);
+};
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "units/UnitDesant.h"
+
+namespace game {
+
+void UnitDesant::onLoaded() {
+    Unit::onLoaded();
+    if (basePosition.isZero()) basePosition = position();
+}
+
+}  // namespace game
