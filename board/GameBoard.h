@@ -1,20 +1,257 @@
 #pragma once
-// The battle board. Here: the names of a level's files, which the level table and the loading
-// screens need before any board exists.
+// The simulation of one battle level. Not a node: a reference-counted object that the battle scene
+// creates with the battlefield layer, which owns it and advances it once a frame (update). The board
+// holds every unit in play by party (1 the creeps, 2 every other unit; every pass visits party 1
+// first), the routes, the waves, the level's event lists, the active-skill parameters, the result
+// record and the bot, and calls the layer back for everything that is shown (BoardLayer).
+//
+// Changes to the unit lists made during a pass over them wait in a pending list until the outermost
+// pass ends (the unit-list lock); passes iterate copies. Every path that takes a unit off the board
+// goes through leaveBoard. The board runs on the engine's thread only.
+//
+// It also names a level's files (levelToFile), which the level table and the loading screens need
+// before any board exists.
 
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <queue>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "board/BoardHooks.h"
+#include "board/BoardLayer.h"
+#include "board/FinishLevelParams.h"
+#include "board/SkillParams.h"
+#include "board/WaveGenerator.h"
+#include "core/GameEnums.h"
+#include "core/IntrusivePtr.h"
+#include "core/ObServer.h"
+#include "core/TripleRoute.h"
+#include "engine/base/Object.h"
+#include "framework/EventBase.h"
 #include "player/LevelDescriptor.h"
+#include "units/Hero.h"
+#include "units/Unit.h"
+#include "units/UnitBoard.h"
 
 namespace game {
 
-class GameBoard {
+// Grants the default bonus items once per install ("bonusitemdefaultgetted"), and the starting
+// stock of every item of "ini/bonusitems.xml" with an "initcount" whose count was never stored.
+void checkDefaultBonusesItems();
+
+class GameBoard : public engine::Object, public UnitBoard {
 public:
+    enum class UnitParty : int { creeps = 1, others = 2 };
+    using Units = std::vector<IntrusivePtr<Unit>>;
+    using PartyUnits = std::map<UnitParty, Units>;
+
+    static constexpr float kStartTargetInterval = 0.1f;
+    static constexpr float kMaxTargetInterval = 1.0f;
+    // A frame step slower than this raises the target interval.
+    static constexpr float kSlowStep = 1.0f / 30.0f;
+
+    // Shared by all boards: when not empty, the heroes of the level in place of the player's squad.
+    static std::vector<unsigned> heroesOnLevel;
+
     // The file name of a level without its folder: with xml its level file below "ini/maps/"
     // ("map0.xml", "survival_1.xml", "league_0_2.xml"), otherwise its default background below
     // "images/maps/" (one-based: "map1.jpg"). The A/B-tested value "SwapLevels" ("3:5,7:2", one-based
     // index paths joined by "_") makes a normal or hard level take the files of its partner.
     static std::string levelToFile(const LevelDescriptor& level, bool xml);
+
+    // The empty board: the wave generator, the skill parameters of "ini/skills.xml", then the default
+    // bonus items.
+    GameBoard();
+    // Clears the units whose board this is (and only those: a unit of another board, or of none,
+    // keeps its targets and skills), then lets go of everything.
+    ~GameBoard() override;
+
+    // --- life ---
+
+    // Not owned; set right after construction, before any loading. Null: nothing is shown.
+    void setLayer(BoardLayer* layer) { gameLayer = layer; }
+    BoardLayer* getGameLayer() const { return gameLayer; }
+    // The waves start, the layer is told, and the analytics hear that play starts.
+    void startGame();
+    // The frame step: skill units' lifetimes, the waves, the throttled target pass, play time, the
+    // bot, delayed units, dying units, living units (creeps first), deaths, the wave end and the
+    // level end, then the time the step took raises the target interval when it was slow.
+    void update(float dt);
+    // Records a finished level's score on the leaderboard and resets the board.
+    void clear();
+    virtual void onLoadFinished() {}
+
+    // --- the unit lists ---
+
+    void lockUnits();
+    // At the outermost release the pending units join their parties.
+    void unlockUnits();
+    int getUnitsLock() const { return unitsLock; }
+    // Into its party (pending while the lock is held); its node goes on the layer at once.
+    void addUnit(const IntrusivePtr<Unit>& unit);
+    const PartyUnits& getAllUnits() const { return units; }
+    const PartyUnits& getPendingUnits() const { return pendingUnits; }
+    const Units& getDyingUnits() const { return dyingUnits; }
+    const std::vector<IntrusivePtr<Hero>>& getHeroes() const { return heroes; }
+    // The timed skill units and their remaining seconds.
+    void addTimedSkillUnit(const IntrusivePtr<Unit>& unit, float lifetime);
+    const std::list<std::pair<IntrusivePtr<Unit>, float>>& getTimedSkillUnits() const { return timedSkillUnits; }
+    // The level file's units that enter after their delay.
+    void addPreloadedUnit(float delay, const IntrusivePtr<Unit>& unit);
+    const std::list<std::pair<float, IntrusivePtr<Unit>>>& getPreloadedUnits() const { return preloadedUnits; }
+    static UnitParty partyOf(const Unit& unit);
+
+    // Takes a unit off the board, whatever the reason: it drops its own targets (leaving their
+    // target-for sets), every attacker holding it loses it, and its reference cycles are broken
+    // (Unit::clear). The unit stays on the layer; the caller removes it from the lists.
+    void leaveBoard(const IntrusivePtr<Unit>& unit);
+
+    // --- units on the board ---
+
+    // A creep of the name on a route of the board, walking; added.
+    IntrusivePtr<Unit> createCreep(const std::string& name, RouteSubType subType, unsigned routeIndex);
+    // The creep of the name, loaded (with the macro "unit_name") and named; not added.
+    IntrusivePtr<Unit> buildCreep(const std::string& name);
+    // Timed skill units count down; the first whose time runs out begins dying (one per frame).
+    void updateSkills(float dt);
+    bool updateUnitSkills(Unit* unit, float dt) override;
+    void onMove(Unit*) override {}
+
+    // --- targets ---
+
+    // The throttled target pass: party 1 attacks party 2, then party 2 attacks party 1.
+    void refreshTargetsForTowers(float dt);
+    bool checkAvailableTarget(const Unit* target, const Unit* attacker) const;
+    bool checkTargetByUnitLayer(const Unit* target, const Unit* attacker) const;
+    bool checkTargetByUnitType(const Unit* target, const Unit* attacker) const override;
+    bool checkTargetByArea(const Unit*) const { return true; }
+    bool checkTargetByRadius(const Unit* unit, const engine::Vec2& centre, float radius) const override;
+    bool checkTargetBySector(const Unit* target, const Unit* attacker) const;
+    void getTargetsByRadius(Unit* unit, std::vector<Unit*>& out, const engine::Vec2& centre,
+                            float radius) const override;
+    std::vector<IntrusivePtr<Unit>> getPartyUnits(int party) const override;
+    float getTargetInterval() const { return targetInterval; }
+    float getTargetTimer() const { return targetTimer; }
+
+    // --- death and removal ---
+
+    virtual bool isDeathUnit(Unit* unit);
+    // Once a frame after the units moved: the dead begin dying, the healed dying come back, the
+    // creeps at the end of their route are removed.
+    virtual void dispatchDeathUnits();
+    void preDeath(const IntrusivePtr<Unit>& unit);
+    void death(const IntrusivePtr<Unit>& unit) override;
+    void remove(const IntrusivePtr<Unit>& unit, bool eraseFromLists);
+
+    // --- waves ---
+
+    virtual void onPredelayWave(const WaveInfo& wave, float delay);
+    virtual void onStartWave(const WaveInfo& wave);
+    virtual void onFinishWave();
+    virtual void onFinishWaves();
+    void pauseWaves() {}
+    void resumeWaves() { waveGenerator.resume(); }
+    // A wave is over and no blocking creep is on the field: the layer is told (in every such frame).
+    bool checkWaveFinished();
+    void event_startwave(int index);
+    // The line a new creep walks: the route of the index when it serves the layer, else one of the
+    // layer's routes; a random sub-type is drawn.
+    std::vector<engine::Vec2> getRandomRoute(int unitLayer, unsigned& routeIndex, RouteSubType& subType) const;
+    // Delayed units count down from the level's load and join the board when their time comes.
+    void createPreloadedUnits(float dt);
+    WaveGenerator& getWaveGenerator() { return waveGenerator; }
+    // Runs the level's event list of the name on the layer; nothing for an unknown name.
+    void runEvent(const std::string& name);
+    std::map<std::string, EventsList>& getEvents() { return events; }
+
+    // --- health, score and the end ---
+
+    virtual void addLevelScore(int n);
+    virtual void subHealth(int n);
+    virtual void setStartScore(int n);
+    virtual void setStartHealth(int n);
+    virtual int getStartHealth() const { return startHealth; }
+    virtual void setHealth(int n);
+    virtual unsigned getScoreForUnit(const IntrusivePtr<Unit>& unit);
+    virtual void writeGameScore(int n);
+    virtual void onKill(Unit* killer, Unit* victim);
+    // Whether the level has finished.
+    virtual bool checkGameFinished();
+    // The score on the leaderboard: score times health left, or the score alone in survival.
+    void dispatchLeaderboards();
+    void runAutoGameplay();
+    void stopAutoGameplay();
+    bool isAutoGameplay() const { return autoGameplay != nullptr; }
+
+    // --- accessors ---
+
+    virtual bool isGameStarted() const { return gameStarted; }
+    virtual const LevelDescriptor& getLevel() const { return level; }
+    void setLevel(const LevelDescriptor& value) { level = value; }
+    virtual const SkillParams& getSkillParams() const { return skillParams; }
+    virtual bool getWaitAfterLose() const { return waitAfterLose; }
+    virtual void setWaitAfterLose(bool value) { waitAfterLose = value; }
+    virtual const std::vector<TripleRoute>& getCreepsRoutes() const { return creepsRoutes; }
+    virtual void setCreepsRoutes(const std::vector<TripleRoute>& routes) { creepsRoutes = routes; }
+    FinishLevelParams& getFinishParams() { return finishParams; }
+    float getLevelTime() const { return levelTime; }
+    float getAutoplayTime() const { return autoplayTime; }
+    uint64_t getDeathCount() const { return deathCount; }
+    bool isGameFinished() const { return gameFinished; }
+    bool isWavesFinished() const { return wavesFinished; }
+    const int* getStarThresholds() const { return starThresholds; }
+    float getHealthRate() const { return healthRate; }
+    void setHealthRate(float value) { healthRate = value; }
+
+    ObServer<GameBoard, std::function<void(bool)>> finishObservers;
+    ObServer<GameBoard, std::function<void(int)>> waveObservers;
+
+protected:
+    bool gameStarted = false;
+    bool wavesFinished = false;
+    bool gameFinished = false;
+    bool waveFinishedPending = false;
+    int starThresholds[3] = {0, 0, 0};
+
+private:
+    // One direction of the target pass.
+    void assignTargets(const Units& attackers, const Units& defenders);
+    // Erases the unit from its party list; false when it is in neither.
+    bool eraseFromParty(Unit* unit, UnitParty party);
+    // Every unit of both parties (party 1 first), the pending and the dying ones, held, as they
+    // stand now.
+    Units unitsInPlay() const;
+
+    int unitsLock = 0;
+    PartyUnits pendingUnits;
+    PartyUnits units;
+    uint64_t deathCount = 0;
+    Units dyingUnits;
+    std::vector<IntrusivePtr<Hero>> heroes;
+    std::vector<TripleRoute> creepsRoutes;
+    FinishLevelParams finishParams;
+    LevelDescriptor level;
+    SkillParams skillParams;
+    float lootProbability = 0;
+    uint64_t lootCount = 0;
+    bool waitAfterLose = false;
+    BoardLayer* gameLayer = nullptr;
+    float healthRate = 1;
+    WaveGenerator waveGenerator;
+    float levelTime = 0;
+    float autoplayTime = 0;
+    std::list<std::pair<IntrusivePtr<Unit>, float>> timedSkillUnits;
+    std::map<std::string, EventsList> events;
+    std::list<std::pair<float, IntrusivePtr<Unit>>> preloadedUnits;
+    int startHealth = 0;
+    float targetTimer = 0;
+    float targetInterval = kStartTargetInterval;
+    std::shared_ptr<BoardBot> autoGameplay;
 };
 
 }  // namespace game

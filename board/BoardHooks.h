@@ -1,0 +1,32 @@
+#pragma once
+// What the board asks of the subsystems above it: the developer tools' gameplay bot, the loading
+// scene's resources. board/ names no header above it; each subsystem fills its entry as the library
+// loads (a registration in its own source). Until an entry is filled its default below holds.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace game {
+
+class GameBoard;
+
+// A bot that plays a board: advanced by the board's frame step while it runs.
+class BoardBot {
+public:
+    virtual ~BoardBot() = default;
+    virtual void update(float dt) = 0;
+};
+
+struct BoardHooks {
+    // AutoGameplay(board), the gameplay bot of the developer tools. Unfilled, runAutoGameplay starts
+    // no bot (logged once).
+    std::function<std::shared_ptr<BoardBot>(GameBoard* board)> createAutoGameplay;
+    // LoadLevelScene::loadInGameResources(name) while the loading scene exists, before a creep is
+    // built. Unfilled, nothing is loaded ahead.
+    std::function<void(const std::string& unitName)> loadInGameResources;
+
+    static BoardHooks& shared();
+};
+
+}  // namespace game
