@@ -347,6 +347,20 @@ TEST_F(GameBoardTest, OnlyAFinishedLevelRecordsItsScore) {
     EXPECT_EQ(finished->getStarThresholds()[2], 1);
 }
 
+// The first board of an install grants the default bonus items; every board tops up a starting
+// stock that was never stored, and leaves a stored one alone.
+TEST_F(GameBoardTest, TheDefaultBonusItemsAreGrantedOnce) {
+    engine::FileSystem::shared().setSearchPaths({"battle_items", "battle"});
+    UserData* user = UserData::shared();
+    make_intrusive<GameBoard>();
+    EXPECT_EQ(user->bonusitem_count(1), 2);
+    EXPECT_EQ(user->bonusitem_count(3), 3);  // no starting stock: the index itself, as written
+    user->bonusitem_sub(1, 2);
+    make_intrusive<GameBoard>();
+    EXPECT_EQ(user->bonusitem_count(1), 0);
+    EXPECT_EQ(user->bonusitem_count(3), 3);
+}
+
 TEST_F(GameBoardTest, TheBotRunsOnlyWhenTheToolsAreThere) {
     board = makeBoard();
     {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/Clock.h"
 #include "engine/files/FileSystem.h"
 #include "player/UserData.h"
 #include "services/Leaderboard.h"
@@ -72,6 +73,24 @@ TEST_F(LeaderboardTest, TheFirstPlayIsMarkedOnceAndSaved) {
     UserData::shared()->write<int>("untouched", 1);
     MetricaEvents::instance().onStartPlay();
     EXPECT_EQ(saved().find("untouched"), std::string::npos);
+}
+
+TEST_F(LeaderboardTest, EachDayMarkIsReportedOnce) {
+    UserData* store = UserData::shared();
+    MetricaEvents& events = MetricaEvents::instance();
+    struct Row {
+        double day;
+        int mark;
+    };
+    // The install is stamped at the first launch; 1 day is no mark, 2 and 7 are, each once; a clock
+    // set back counts as no time at all.
+    const Row rows[] = {{0, -1}, {1.5, -1}, {2.2, 2}, {2.9, 2}, {7.1, 7}, {-3, 7}};
+    for (const Row& r : rows) {
+        engine::SimClock::shared().reset(kEpoch + r.day * 86400);
+        events.checkonDaysPassed();
+        EXPECT_EQ(store->get<int>(MetricaEvents::kLastSendAfterDays, -1), r.mark) << r.day;
+    }
+    EXPECT_EQ(store->get_string(MetricaEvents::kTimeInstall), "1700000000");
 }
 
 }  // namespace

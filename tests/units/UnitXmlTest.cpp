@@ -171,6 +171,16 @@ TEST_F(UnitXmlTest, HealthStatesRunTheirEventsBothWays) {
     EXPECT_FLOAT_EQ(unit->getHealthIndicator()->getProgress(), 0.75f);
 }
 
+TEST_F(UnitXmlTest, TheRangeCircleShowsTheRadiusOnTheIsometricGround) {
+    Config::shared()->params.set("isometricValue", "2");
+    // The sprite has no picture (no size): its size counts as 1 by 1.
+    IntrusivePtr<Unit> unit = fromXml(R"(radius="50")", R"(<node name="radius" type="node"><node name="sprite" type="sprite"/></node>)");
+    engine::Node* circle = unit->childByName("radius");
+    ASSERT_TRUE(circle);
+    EXPECT_FLOAT_EQ(circle->scaleX(), 100);
+    EXPECT_FLOAT_EQ(circle->scaleY(), 50);
+}
+
 TEST_F(UnitXmlTest, IdsAndFolders) {
     IntrusivePtr<Unit> a = Unit::create();
     IntrusivePtr<Unit> b = Unit::create();
