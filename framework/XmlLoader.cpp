@@ -446,6 +446,10 @@ xmlLoader::Document xmlLoader::cachedDoc(const std::string& path, unsigned flags
     return readDocument(path, flags, error, true);
 }
 
+xmlLoader::SharedDocument xmlLoader::sharedDoc(const std::string& path, unsigned flags, std::string* error) {
+    return documentForLoad(path, flags, error).doc;
+}
+
 xmlLoader::Document xmlLoader::readDocument(const std::string& path, unsigned flags, std::string* error,
                                             bool useCache) {
     std::string message;

@@ -74,6 +74,12 @@ public:
     // prepared for this caller. For files read often (node files, the battle's unit files).
     static Document cachedDoc(const std::string& path, unsigned flags = pugi::parse_default,
                               std::string* error = nullptr);
+    // The document a load of the file reads, for readers that only look: with no prepare service the
+    // cached document itself (shared with every load; nothing is copied), else a copy prepared for
+    // this caller. Read only. A missing or broken file gives an empty document and its log line.
+    using SharedDocument = std::shared_ptr<const pugi::xml_document>;
+    static SharedDocument sharedDoc(const std::string& path, unsigned flags = pugi::parse_default,
+                                    std::string* error = nullptr);
 
     // --- the document cache ---
     //

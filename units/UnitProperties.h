@@ -76,7 +76,7 @@ struct UnitProperty {
     static bool booked();
 };
 
-static_assert(UnitProperty::First >= PropertyId::kFirstSubsystemId);
+static_assert(static_cast<int>(UnitProperty::First) >= static_cast<int>(PropertyId::kFirstSubsystemId));
 static_assert(UnitProperty::EndOfUnit <= UnitProperty::Last);
 
 }  // namespace game

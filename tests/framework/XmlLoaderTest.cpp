@@ -376,9 +376,14 @@ TEST_F(XmlLoader, TheDocumentCacheFollowsTheFilesAndThePreparesRunPerLoad) {
     xmlLoader::load_node("screen.xml");
     xmlLoader::load_node("screen.xml");
     xmlLoader::Document copy = xmlLoader::cachedDoc("screen.xml");
-    EXPECT_EQ(dropper.seen, 3);
+    xmlLoader::SharedDocument prepared = xmlLoader::sharedDoc("screen.xml");
+    EXPECT_EQ(dropper.seen, 4);
     EXPECT_FALSE(copy->document_element().attribute("drop_me")) << "the caller's copy is prepared";
+    EXPECT_FALSE(prepared->document_element().attribute("drop_me"));
     xmlLoader::removePrepareXmlService(&dropper);
+    // With nothing to prepare, readers share the cached document itself.
+    EXPECT_EQ(xmlLoader::sharedDoc("screen.xml").get(), xmlLoader::sharedDoc("screen.xml").get());
+    EXPECT_TRUE(xmlLoader::sharedDoc("screen.xml")->document_element().attribute("drop_me"));
 
     // Another search path: the same name is another file.
     engine::testkit::TempDir other;

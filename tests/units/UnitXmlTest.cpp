@@ -97,7 +97,9 @@ TEST_F(UnitXmlTest, EachAttributeGivesItsFieldsAndNothingElse) {
         std::map<std::string, std::string> expected = defaults;
         for (const auto& [key, value] : row.changed) expected[key] = value;
         EXPECT_EQ(describe(*unit), expected) << row.attributes;
-        if (!row.logged.empty()) EXPECT_TRUE(log.contains(row.logged)) << row.attributes;
+        if (!row.logged.empty()) {
+            EXPECT_TRUE(log.contains(row.logged)) << row.attributes;
+        }
     }
     EXPECT_EQ(defaults.at("health"), "1.00/1.00/1.00");
     EXPECT_EQ(defaults.at("unitlayer"), "1");

@@ -1,0 +1,71 @@
+// Unit files come from asset folders that designers edit; a wave may build hundreds of units from
+// one. No unit file may crash the loader, the unit or the board that runs it, loop for ever, or
+// leave a unit behind once its board is gone. Templates named by the input resolve against the
+// sample assets (the sample's creep and tower bases), so the fuzzer also walks real unit files.
+//
+// Each input is one unit: built on a fresh board, placed on a field node beside a creep and a tower
+// of the sample, run for a few frames (its skills, machine, mover, the target pass), then the board
+// and the field go; every unit must be gone with them.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <pugixml.hpp>
+
+#include "board/GameBoard.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/device/Device.h"
+#include "engine/files/FileSystem.h"
+#include "framework/Macros.h"
+#include "framework/NodeExt.h"
+#include "fuzz/FuzzSupport.h"
+#include "units/Unit.h"
+
+#ifndef TDG_ASSETS_DIR
+#error "TDG_ASSETS_DIR must name the sample assets"
+#endif
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startEngine();
+    auto& fs = engine::FileSystem::shared();
+    fs.setResourceRoot(TDG_ASSETS_DIR);
+    fs.setWritableDirectory(fuzz::tempDirectory("fuzz_unit_file_"));
+    fs.setMissingFileNotice(false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    game::Macros::clear();
+    pugi::xml_document doc;
+    if (doc.load_buffer(data, size, pugi::parse_default, pugi::encoding_auto)) {
+        game::IntrusivePtr<game::NodeExt_> field = game::NodeExt_::create();
+        {
+            game::IntrusivePtr<game::GameBoard> board = game::make_intrusive<game::GameBoard>();
+            for (const char* path : {"ini/units/scout.xml", "ini/units/crossbow1.xml"}) {
+                game::IntrusivePtr<game::Unit> other = game::Unit::create(board.get(), path);
+                other->setPosition(engine::Vec2(20, 10));
+                field->addChild(other.get());
+                board->addUnit(other);
+            }
+            game::IntrusivePtr<game::Unit> unit = game::Unit::create();
+            unit->setGameBoard(board.get());
+            field->addChild(unit.get());
+            pugi::xml_node root = doc.document_element();
+            unit->load(root);
+            board->addUnit(unit);
+            unit->getMover().setRoute({engine::Vec2(0, 0), engine::Vec2(60, 40), engine::Vec2(120, 0)});
+            unit->move();
+            for (int frame = 0; frame < 4; ++frame) board->update(0.15f);
+            board->clear();
+        }
+        field->removeAllChildren();
+        field = nullptr;
+        engine::AutoreleasePool::bottom().drain();
+        // Every unit belonged to the board or to the field; none may outlive both.
+        if (!game::all_units().empty()) std::abort();
+    }
+    engine::AutoreleasePool::bottom().drain();
+    engine::Device::shared().clearRecords();
+    return 0;
+}
