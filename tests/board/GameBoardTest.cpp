@@ -1,6 +1,7 @@
 // The board's frame: its steps in order, the unit-list lock, the adaptive target interval, the play
 // time; the skill parameters; what the board lets go of when it is cleared and destroyed.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -315,6 +316,47 @@ TEST_F(GameBoardTest, AUnitThatLeavesIsLostByEveryAttacker) {
     EXPECT_TRUE(board->getAllUnits().at(GameBoard::UnitParty::creeps) == GameBoard::Units{other});
     EXPECT_EQ(ScoreCounter::shared()->getMoney(mg::Resource::Health), 18);
     EXPECT_EQ(takeJournal(), std::vector<std::string>{"remove creep"});
+}
+
+// A unit at no health begins dying (its bounty paid, the layer told), stays on the field for its
+// death state and then leaves for good with its score; one healed in time comes back.
+TEST_F(GameBoardTest, DyingThenGoneOrBackToLife) {
+    board = makeBoard();
+    ScoreCounter::shared()->setMoney(mg::Resource::Level, 0, false);
+    IntrusivePtr<Unit> rat = Unit::create(board.get(), "ini/units/rat.xml");
+    rat->setName("rat");
+    rat->setCost(15);
+    rat->getMover().setRoute({{0, 0}, {400, 0}});
+    rat->move();
+    board->addUnit(rat);
+    IntrusivePtr<Unit> lucky = Unit::create(board.get(), "ini/units/rat.xml");
+    lucky->setName("lucky");
+    lucky->getMover().setRoute({{0, 0}, {400, 0}});
+    lucky->move();
+    board->addUnit(lucky);
+    takeJournal();
+
+    rat->setCurrentHealth(0);
+    lucky->setCurrentHealth(-5);
+    board->update(0.1f);
+    EXPECT_EQ(ScoreCounter::shared()->getMoney(mg::Resource::Level), 15);
+    EXPECT_EQ(board->getDyingUnits().size(), 2u);
+    EXPECT_EQ(rat->currentStateName(), "death");
+    EXPECT_EQ(board->getDeathCount(), 2u);
+
+    lucky->setCurrentHealth(4);
+    board->update(0.1f);
+    EXPECT_TRUE(board->getAllUnits().at(GameBoard::UnitParty::creeps) == GameBoard::Units{lucky});
+    for (int i = 0; i < 5; ++i) board->update(0.1f);
+    EXPECT_TRUE(board->getDyingUnits().empty());
+    EXPECT_EQ(rat->parent(), nullptr);
+    // Its full health (10) times its rate, with no damager.
+    EXPECT_EQ(board->getFinishParams().score, 10);
+    EXPECT_EQ(ScoreCounter::shared()->getMoney(mg::Resource::Survival), 10);
+    const std::vector<std::string> journal = takeJournal();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "dying rat"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "back lucky"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "remove rat"), 1);
 }
 
 // A finished level records score x health left (its best is kept until beaten); leaving a level

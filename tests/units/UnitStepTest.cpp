@@ -97,6 +97,23 @@ TEST_F(UnitStepTest, TurningRunsTheTurnOrTheRotateEvent) {
     EXPECT_TRUE(takeJournal().empty());
 }
 
+TEST_F(UnitStepTest, AButtonPushesAnEventIntoTheMachine) {
+    IntrusivePtr<Unit> unit = fromXml(R"(name="walker")", R"(<machine_unit><transitions><sleep move="move"/></transitions></machine_unit>
+                                         <events><e name="hello"><record mark="hello"/></e></events>)");
+    unit->getMover().setRoute({{0, 0}, {10, 0}});
+    NodeExt::MenuCallback push = unit->get_callback_by_description("push_event:move");
+    ASSERT_TRUE(push);
+    push(nullptr);
+    EXPECT_EQ(unit->currentStateName(), "sleep");  // pushed, not processed
+    unit->update(0.1f);
+    EXPECT_EQ(unit->currentStateName(), "move");
+    // The node framework's own descriptions still work; an unknown one gives nothing.
+    takeJournal();
+    unit->get_callback_by_description("runevent:hello")(nullptr);
+    EXPECT_EQ(takeJournal(), std::vector<std::string>{"hello"});
+    EXPECT_FALSE(unit->get_callback_by_description("fly_away"));
+}
+
 TEST_F(UnitStepTest, ARouteIsTakenFromWhereTheUnitStands) {
     IntrusivePtr<Unit> unit = fromXml(R"(velocity="100")");
     unit->setPosition(engine::Vec2(42, 1));
