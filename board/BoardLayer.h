@@ -1,7 +1,8 @@
 #pragma once
 // What the board asks of the battlefield layer that shows it and owns it: the field's objects, and
 // the notifications of what happens in the battle. The battlefield layer implements it; the board
-// holds it without owning it and calls nothing while it has none.
+// holds it without owning it and calls nothing while it has none, so a layer that goes while the
+// board may live on (another holder of the board) sets the board's layer to null first.
 
 #include <string>
 
