@@ -52,6 +52,13 @@ void AdsPlugin::onCreate() {
 
 void AdsPlugin::use(Type type, Service service) { services[type].push_back(service); }
 
+void AdsPlugin::use(Type type, const std::string& serviceName) { use(type, strTo<Service>(serviceName)); }
+
+std::vector<AdsPlugin::Service> AdsPlugin::getServices(Type type) const {
+    auto list = services.find(type);
+    return list == services.end() ? std::vector<Service>() : list->second;
+}
+
 void AdsPlugin::setStatisticSender(Service service, StatisticSender sender) {
     statisticSenders[service] = std::move(sender);
 }

@@ -50,6 +50,11 @@ public:
 
     // Appends the service to the type's list; duplicates stay.
     void use(Type type, Service service);
+    // The same with the service named as strTo<Service> reads it: an unknown name appends none,
+    // which nothing acts on.
+    void use(Type type, const std::string& serviceName);
+    // The type's list in the order the services are tried; empty when none was linked.
+    std::vector<Service> getServices(Type type) const;
 
     // Replaces the sender of a service.
     void setStatisticSender(Service service, StatisticSender sender);

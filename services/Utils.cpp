@@ -1,0 +1,21 @@
+#include "services/Utils.h"
+
+#include "core/JavaBind.h"
+#include "engine/device/Device.h"
+#include "engine/jni/JavaBridge.h"
+
+namespace game {
+
+namespace {
+
+constexpr char kPackage[] = "com.vintaro.extensions";
+constexpr char kClass[] = "Utils";
+
+}  // namespace
+
+int Utils::getAppVersionCode() {
+    if (!engine::JavaBridge::shared().available()) return engine::Device::shared().appVersionCode();
+    return JavaBind(kPackage, kClass, "getVersionCode", "").int_call();
+}
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// What the game asks of the device and the installed application.
+
+namespace game {
+
+class Utils {
+public:
+    // The application's integer version code, from the Java side. A process without a Java side (the
+    // desktop host without --jvm, the tests) has the build's version code instead.
+    static int getAppVersionCode();
+};
+
+}  // namespace game
