@@ -4,12 +4,11 @@
 //                 ends the preview, and 1 with the loader's error when it does not load
 //   --dump-tree   print the running scene's node tree at exit
 //
-// There is no application shell yet: the delegate below is interim. It sets the search paths from
-// "-root" and "-game_folder", shows the sample screen on a scene with a stack of windows, pushes the
-// sample window over it and closes that with the back key 1.5 s later, so that `make run` shows what
-// the node framework builds. It also starts the metagame as the start-up job will (the game data, the
-// controller with the player's model, fuel and the level table), lets the model run and saves it at
-// exit, saying what it read and what it left. The application shell replaces it.
+// A game run launches the game's own application delegate (GameApplication) as a phone would. The
+// host adds what a desktop needs around the launch: the system fonts and the sounds' lengths once
+// the search paths are set, --seed for the game's random generator, and a report of what the launch
+// did (whether a new player starts, the player's metagame, the first scene and the A/B variants in
+// the summary); at exit it saves the player's state.
 
 #include <cstdio>
 #include <exception>
@@ -17,24 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "app/ABTest.h"
+#include "app/GameApplication.h"
 #include "core/AppArguments.h"
-#include "core/AudioEngine.h"
-#include "core/DebugIDs.h"
 #include "core/FontSearchPath.h"
 #include "core/ImageManager.h"
 #include "core/IntrusivePtr.h"
-#include "core/Language.h"
-#include "core/MainThreadFunc.h"
-#include "engine/base/KeyCode.h"
-#include "engine/events/Event.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/files/FileSystem.h"
 #include "engine/host/Host.h"
-#include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
-#include "framework/LayerExt.h"
 #include "framework/NodeExt.h"
 #include "framework/NodeTreeText.h"
 #include "framework/SmartScene.h"
@@ -46,57 +38,37 @@
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "player/mg/DataStorage.h"
-#include "widgets/DialogLayer.h"
 
 namespace {
 
-// The sample menu, with the sample window below it.
-constexpr char kSampleScreen[] = "ini/screens/sample_menu.xml";
-constexpr char kSampleWindow[] = "ini/screens/sample_popup.xml";
-constexpr float kBackKeyAfter = 1.5f;
 constexpr int64_t kDefaultShowFrames = 3;
 
 std::string g_showFile;
 bool g_dumpTree = false;
-bool g_metagameStarted = false;
-// The shown scene, kept for the tree dump (ending the director releases its scene stack) and let go
-// after it, before the host tears the tree down: nothing of the tree may be left for the destruction
-// of static objects, which takes the game's process-wide instances first.
+bool g_launched = false;
+// The previewed scene, kept for the tree dump (ending the director releases its scene stack) and let
+// go after it, before the host tears the tree down: nothing of the tree may be left for the
+// destruction of static objects, which takes the game's process-wide instances first.
 game::IntrusivePtr<engine::Scene> g_scene;
 
-// The roots are the resource root itself and "-root"; each root is searched in its game folder
-// ("-game_folder"), then as it is.
-void configureSearchPaths() {
-    std::vector<std::string> roots{""};
-    const std::string& root = game::AppArguments::inst.get("-root");
-    if (!root.empty()) roots.push_back(root);
-    const std::string& folder = game::AppArguments::inst.get("-game_folder");
-    std::vector<std::string> paths;
-    for (const std::string& r : roots) {
-        const std::string sep = r.empty() ? "" : "/";
-        paths.push_back(r + sep + folder);
-        paths.push_back(r);
-    }
-    engine::FileSystem::shared().setSearchPaths(paths);
+// What a desktop adds to the game's search paths: the system's fonts after the game's folders, and
+// the lengths of the silent placeholder sounds.
+void addDesktopFiles() {
     game::addSystemFontSearchPath();
     tdghost::loadSoundDurations();
 }
 
-// The language is chosen from the player's store (made first), the device (--language) and
-// "lang/lang.xml", so the search paths must be set.
-void startLocalisation() {
-    game::UserData::shared();
-    game::Language::shared();
-}
-
-// The application shell's start-up job loads the game's sprite sheets; until it exists, the sample's
-// one sheet is loaded here under the prefix its screens name ("ui::button.png").
+// The sheets the sample's screens name ("ui::button.png", "logo::logo.png"), for previews: the game
+// loads its sheets itself.
 void loadSampleSheets() {
-    if (engine::FileSystem::shared().probe("images/ui.plist"))
-        game::ImageManager::shared()->load_plist("images/ui.plist", "ui");
+    for (const char* name : {"ui", "logo"}) {
+        const std::string sheet = std::string("images/") + name + ".plist";
+        if (engine::FileSystem::shared().probe(sheet)) game::ImageManager::shared()->load_plist(sheet, name);
+    }
 }
 
-void setUpView() {
+// A preview's view: the frame (1024x768 unless --frame says otherwise) is the design size.
+void setUpPreviewView() {
     engine::Director& director = engine::Director::shared();
     if (director.view()) return;
     engine::View* view = engine::View::createWindowed("tdgame", 1024, 768);
@@ -135,58 +107,25 @@ bool showFile(const std::string& file, std::string& error) {
     return true;
 }
 
-// The sample's scene says which windows come and go.
-class SampleScene : public game::SmartScene {
-public:
-    TDG_CREATE_FUNC(SampleScene)
-    void onLayerPushed(engine::Layer* layer) override {
-        std::printf("tdgame: window '%s' pushed\n", layer->name().c_str());
-    }
-    void onLayerPoped(engine::Layer* layer) override {
-        std::printf("tdgame: window '%s' closed\n", layer->name().c_str());
-    }
-};
-
-// What the device's back key sends: a press, then a release.
-void pressBackKeyAfter(float seconds) {
-    static int target = 0;
-    engine::Director::shared().scheduler().scheduleOnce(
-        [](float) {
-            std::printf("tdgame: back key\n");
-            engine::EventDispatcher& dispatcher = engine::Director::shared().dispatcher();
-            engine::KeyEvent down(engine::KeyCode::Back, true);
-            dispatcher.dispatch(down);
-            engine::KeyEvent up(engine::KeyCode::Back, false);
-            dispatcher.dispatch(up);
-        },
-        &target, "back-key", seconds);
-}
-
-// The sample screen as the main layer of a scene with a stack of windows, and the sample window
-// pushed over it.
-bool showSampleWithWindow(std::string& error) {
-    game::IntrusivePtr<engine::Node> screen = loadScreen(kSampleScreen, error);
-    if (!screen) return false;
-    game::IntrusivePtr<game::LayerExt> main = game::LayerExt::create();
-    main->setName("sample_screen");
-    main->addChild(screen.get());
-    game::IntrusivePtr<SampleScene> scene = SampleScene::create(main.get());
-    g_scene = scene.get();
-    engine::Director::shared().runWithScene(g_scene.get());
-    game::IntrusivePtr<game::LayerExt> window =
-        game::dynamic_pointer_cast<game::LayerExt>(loadScreen(kSampleWindow, error));
-    if (!window) {
-        if (error.empty()) error = std::string("'") + kSampleWindow + "' is not a window";
+bool launchPreview() {
+    // The texts choose their language from the player's store, made first.
+    game::UserData::shared();
+    game::GameApplication::configurePath();
+    addDesktopFiles();
+    loadSampleSheets();
+    setUpPreviewView();
+    std::string error;
+    if (!showFile(g_showFile, error)) {
+        std::fprintf(stderr, "tdgame: %s\n", error.c_str());
         return false;
     }
-    scene->pushLayer(window.get(), true);
-    pressBackKeyAfter(kBackKeyAfter);
     return true;
 }
 
 // One line on the player's metagame state.
 void printMetagame(const char* what) {
     game::mg::ModelUser* user = game::BaseController::shared()->getUser();
+    if (!user) return;
     const game::mg::DataMine* mine = nullptr;
     try {
         mine = game::mg::DataStorage::shared()->get<game::mg::DataMine>("mine_violet");
@@ -203,23 +142,36 @@ void printMetagame(const char* what) {
                 game::LevelParams::shared()->getAllLevels().size());
 }
 
-// What the start-up job does: the game data, then the controller with the player's model; fuel and
-// the level table as the later jobs make them.
-void startMetagame() {
-    game::DialogLayer::installCloudQuestion();
-    game::mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
-    game::BaseController* controller = game::BaseController::shared();
-    const game::BaseController::UserFile file = controller->loadUser();
-    if (file == game::BaseController::UserFile::Missing)
-        std::printf("tdgame: no saved player in %s: a new player starts\n",
-                    engine::FileSystem::shared().writableDirectory().c_str());
-    else if (file == game::BaseController::UserFile::Rejected)
-        std::printf("tdgame: the saved player %s could not be read: a new player starts\n",
-                    game::BaseController::PATH_TO_USER.c_str());
-    game::ScoreByTime::shared();
-    game::LevelParams::shared();
-    printMetagame(file == game::BaseController::UserFile::Read ? ("read " + game::BaseController::PATH_TO_USER).c_str()
-                                                                : "started");
+// The variants the player fell into, "test:index" joined by ",".
+std::string abVariants() {
+    std::string list;
+    for (const auto& [test, index] : game::ABTest::shared()->getVariants())
+        list += (list.empty() ? "" : ",") + test + ":" + std::to_string(index);
+    return list.empty() ? "none" : list;
+}
+
+// What the launch did, step by step, as the host reports it.
+void watchTheLaunch(engine::Host& host) {
+    using Step = game::GameApplication::LaunchStep;
+    game::GameApplication::launchObserver() = [&host](Step step) {
+        if (step == Step::searchPaths) {
+            addDesktopFiles();
+        } else if (step == Step::done) {
+            g_launched = true;
+            using UserFile = game::BaseController::UserFile;
+            const UserFile file = game::GameApplication::userFile();
+            if (file == UserFile::Missing)
+                std::printf("tdgame: no saved player in %s: a new player starts\n",
+                            engine::FileSystem::shared().writableDirectory().c_str());
+            else if (file == UserFile::Rejected)
+                std::printf("tdgame: the saved player %s could not be read: a new player starts\n",
+                            game::BaseController::PATH_TO_USER.c_str());
+            std::printf("tdgame: launched; the first scene is %s\n", game::GameApplication::firstSceneName().c_str());
+            printMetagame(file == UserFile::Read ? ("read " + game::BaseController::PATH_TO_USER).c_str() : "started");
+            host.addSummaryItem("scene=" + game::GameApplication::firstSceneName());
+            host.addSummaryItem("ab=" + abVariants());
+        }
+    };
 }
 
 void saveMetagame() {
@@ -228,60 +180,13 @@ void saveMetagame() {
     printMetagame(("saved " + game::BaseController::PATH_TO_USER).c_str());
 }
 
-class InterimApplication : public engine::Application {
-public:
-    InterimApplication() {
-        for (const std::string& id : game::builtInTestDevices()) game::addTestDevice(id);
-    }
-
-    bool onLaunch() override {
-        // The queue that other threads post to is made here, on the main thread, before any of them runs.
-        game::MainThreadFunc::shared();
-        configureSearchPaths();
-        startLocalisation();
-        loadSampleSheets();
-        setUpView();
-        std::string error;
-        if (!showSampleWithWindow(error)) {
-            std::fprintf(stderr, "tdgame: %s\n", error.c_str());
-            return false;
-        }
-        std::printf("tdgame: showing %s with the window %s (interim delegate; the application shell is not built yet)\n",
-                    kSampleScreen, kSampleWindow);
-        startMetagame();
-        g_metagameStarted = true;
-        return true;
-    }
-
-    // Sounds pause, fuel keeps its time, and the player's state is saved before the app may be killed.
-    void onEnterBackground() override {
-        game::AudioEngine::shared()->pauseAllEffects();
-        game::AudioEngine::shared()->pauseBackgroundMusic();
-        if (g_metagameStarted) {
-            game::ScoreByTime::shared()->savetime();
-            game::UserData::shared()->save(false);
-        }
-        engine::Director::shared().dispatcher().dispatchCustom("appDidEnterBackground");
-        std::printf("tdgame: in the background; the player's state is saved\n");
-    }
-    void onEnterForeground() override {
-        game::AudioEngine::shared()->resumeAllEffects();
-        game::AudioEngine::shared()->resumeBackgroundMusic();
-        if (g_metagameStarted) game::ScoreByTime::shared()->checktime();
-        engine::Director::shared().dispatcher().dispatchCustom("appWillEnterForeground");
-        std::printf("tdgame: back in the foreground\n");
-    }
-};
-
 }  // namespace
-
-engine::Application* engine::createApplication() { return new InterimApplication; }
 
 int main(int argc, char** argv) {
     engine::Host host;
     host.setAbout(
-        "Runs the game's native core headless. Today that is an interim start-up (the sample screen with a\n"
-        "window over it, and the player's metagame, saved at exit) or, with --show, one node file.");
+        "Runs the game's native core headless: the game's own start-up (the title screen, the player's\n"
+        "metagame, saved at exit) or, with --show, one node file.");
     host.addOption("show", "FILE", "load one node file into a fresh scene instead of starting the game",
                    [](const std::string& v) {
                        g_showFile = v;
@@ -292,7 +197,8 @@ int main(int argc, char** argv) {
         return true;
     });
     host.addGameArgument("-root DIR", "a second root for the game's files, searched after the resource root");
-    host.addGameArgument("-game_folder DIR", "a folder searched first in each root (the resource root and -root)");
+    host.addGameArgument("-game_folder DIR",
+                         "a folder searched first in each root (the resource root and -root), before the language's");
     host.addGameArgument("-scenario FILE", "taken, but read by nothing yet: there is no scenario harness");
     host.describeExitStatus("0", "the game ended the run, or --show loaded its file (whatever limit ends it)");
     host.describeExitStatus("1", "the launch failed, or --show could not load its file");
@@ -306,25 +212,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tdgame: -scenario %s: there is no scenario harness yet; the file is not read\n",
                      game::AppArguments::inst.get("-scenario").c_str());
 
+    if (host.options().seedGiven) game::GameApplication::setRandomSeed(host.options().seed);
     if (!g_showFile.empty()) {
         // A preview runs a few frames unless told otherwise; ending it is its plan, not a limit.
         host.setDefaultFrames(kDefaultShowFrames);
         host.setLimitStatus(0);
-        host.setLaunchOverride([] {
-            configureSearchPaths();
-            startLocalisation();
-            loadSampleSheets();
-            setUpView();
-            std::string error;
-            if (!showFile(g_showFile, error)) {
-                std::fprintf(stderr, "tdgame: %s\n", error.c_str());
-                return false;
-            }
-            return true;
-        });
+        host.setLaunchOverride(launchPreview);
+    } else {
+        watchTheLaunch(host);
     }
     host.setBeforeExit([] {
-        if (g_metagameStarted) saveMetagame();
+        if (g_launched) saveMetagame();
         if (g_dumpTree) {
             const engine::Node* scene = g_scene ? g_scene.get() : engine::Director::shared().runningScene();
             std::fputs(game::nodeTreeText(scene).c_str(), stdout);

@@ -19,6 +19,7 @@ public:
 
     // Not owned; it must outlive its use, or be replaced by null first.
     static void install(const ABTestHook* service) { current() = service; }
+    static const ABTestHook* installed() { return current(); }
 
     static bool accepts(const pugi::xml_node& element) { return !current() || current()->isCorrectXmlNode(element); }
     static std::string stringValue(const std::string& name) {

@@ -83,13 +83,22 @@ def sheet(folder, name, size, frames):
 RED, GREEN, BLUE = (220, 40, 40, 255), (40, 180, 60, 255), (40, 90, 220, 255)
 GREY, WHITE, GOLD = (128, 128, 128, 255), (255, 255, 255, 255), (240, 190, 30, 255)
 
-# The sample game: one interface sheet and two plain images.
+# The sample game: an interface sheet, the logo and two plain images.
 sheet("assets/images", "ui", (512, 256), [
     ("button.png", 0, 0, 120, 40, BLUE),
     ("button_pressed.png", 128, 0, 120, 40, GREEN),
     ("panel.png", 0, 48, 300, 200, GREY),
     ("star.png", 304, 48, 32, 32, GOLD),
     ("bar.png", 304, 88, 200, 20, RED),
+])
+# The title screen's sheet, which it loads itself under "logo": it shows before the start-up loads
+# the interface sheet.
+sheet("assets/images", "logo", (256, 128), [
+    ("logo.png", 0, 0, 240, 60, GOLD),
+    ("button.png", 0, 64, 120, 40, BLUE),
+    ("button_pressed.png", 128, 64, 120, 40, GREEN),
+    ("star.png", 0, 108, 16, 16, GOLD),
+    ("bar.png", 32, 108, 200, 16, RED),
 ])
 write("assets/images/square.png", png(8, 8, [(0, 0, 8, 8, WHITE)]))
 write("assets/images/backdrop.png", png(64, 48, [(0, 0, 64, 48, GREY), (8, 8, 48, 32, BLUE)]))

@@ -74,7 +74,7 @@ constexpr BuiltIn kBuiltIns[] = {
     {"clock", "sim|real", "the clock the game reads: simulated from --epoch, or the real time (default: sim)"},
     {"epoch", "S", "start of the simulated clock, seconds since 1970 (default: the time at launch)"},
     {"tz-offset", "S", "time-zone offset in seconds (default: 0)"},
-    {"seed", "N", "seed of the random sources (default: 5489)"},
+    {"seed", "N", "seed of the random sources, also where the game seeds from the clock (default: 5489)"},
     {"language", "xx", "device language (default: from LANG, else en)"},
     {"jvm", "", "boot a JVM with the Java-side stand-ins"},
     {"jvm-classpath", "JAR", "class path of the JVM (default: the build's stand-in jar)"},
@@ -238,7 +238,7 @@ bool Host::applyOption(const std::string& name, const std::string& v, bool hasVa
     else if (name == "clock") { if (v != "sim" && v != "real") return bad(); o.realClock = v == "real"; }
     else if (name == "epoch") { if (!parseDouble(v, d)) return bad(); o.epoch = d; }
     else if (name == "tz-offset") { if (!parseInt(v, i)) return bad(); o.tzOffset = i; }
-    else if (name == "seed") { if (!parseInt(v, i) || i < 0 || i > 0xffffffffLL) return bad(); o.seed = static_cast<uint32_t>(i); }
+    else if (name == "seed") { if (!parseInt(v, i) || i < 0 || i > 0xffffffffLL) return bad(); o.seed = static_cast<uint32_t>(i); o.seedGiven = true; }
     else if (name == "language") { if (v.size() < 2) return bad(); o.language = v; }
     else if (name == "jvm") o.jvm = true;
     else if (name == "jvm-classpath") o.jvmClasspath = v;

@@ -24,6 +24,7 @@ struct HostOptions {
     std::optional<double> epoch;
     int64_t tzOffset = 0;
     uint32_t seed = 5489;
+    bool seedGiven = false;              // --seed was given: the game seeds with it instead of the clock
     std::string language;                // device language, "xx"
     bool jvm = false;
     std::string jvmClasspath;
