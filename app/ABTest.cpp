@@ -1,6 +1,7 @@
 #include "app/ABTest.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "app/GameApplication.h"
 #include "core/Constants.h"
@@ -220,15 +221,22 @@ void ABTest::prepare(pugi::xml_node root) {
         for (pugi::xml_node child = node.first_child(); child;) {
             pugi::xml_node next = child.next_sibling();
             if (child.type() == pugi::node_element) {
+                // An element written with the attribute twice keeps only when both hold.
                 bool holds = true;
-                if (const pugi::xml_attribute attribute = child.attribute(kConditionsAttribute)) {
-                    const ParamCollection pairs(attribute.value());
+                for (pugi::xml_attribute a = child.attribute(kConditionsAttribute); a && holds;
+                     a = a.next_attribute()) {
+                    if (std::string_view(a.name()) != kConditionsAttribute) continue;
+                    const ParamCollection pairs(a.value());
                     for (const auto& [test, condition] : pairs.values())
                         holds = holds && conditionHolds(stringValue.getValue(test), condition);
-                    if (holds) child.remove_attribute(attribute);
                 }
-                if (holds) pending.push_back(child);
-                else node.remove_child(child);
+                if (!holds) {
+                    node.remove_child(child);
+                } else {
+                    while (child.remove_attribute(kConditionsAttribute)) {
+                    }
+                    pending.push_back(child);
+                }
             }
             child = next;
         }

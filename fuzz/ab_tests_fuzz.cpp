@@ -58,7 +58,7 @@ void checkRates() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    const std::string root = fuzz::tempDirectory("fuzz_ab_tests_");
+    const std::string root = fuzz::scratchDir("ab_tests");
     engine::FileSystem::shared().createDirectory(root + "/ini");
     engine::FileSystem::shared().setResourceRoot(root);
     engine::FileSystem::shared().setWritableDirectory(root);
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The store starts empty for each input, so it does not grow with every name the fuzzer invents.
     game::UserData* store = game::UserData::shared();
-    static_cast<pugi::xml_document*>(store)->reset();
+    store->loadText("");
     pugi::xml_document doc;
     doc.load_buffer(data, size);
 

@@ -19,7 +19,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
-    const std::string root = fuzz::tempDirectory("fuzz_remote_config_");
+    const std::string root = fuzz::scratchDir("remote_config");
     engine::FileSystem::shared().setResourceRoot(root);
     engine::FileSystem::shared().setWritableDirectory(root);
     engine::FileSystem::shared().setMissingFileNotice(false);

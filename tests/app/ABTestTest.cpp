@@ -218,7 +218,7 @@ TEST_F(ABTestTest, LoadedFilesAreFilteredByTheValuesOfEachLoadCachedOrNot) {
         bool notA;
     };
     const Row rows[] = {
-        {nullptr, nullptr, {"for_x", "box"}, false},
+        {nullptr, nullptr, {"for_x", "twice", "box"}, false},
         {"Y", "C", {"for_y", "box"}, true},
         {"W", "A", {"box"}, false},  // of two siblings that both fail, both go
     };
