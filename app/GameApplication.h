@@ -70,7 +70,9 @@ public:
 
     // Red, green, blue and alpha 8 bits, depth 24, stencil 8, no multisampling.
     engine::ContextAttributes contextAttributes() override;
-    // The launch (LaunchStep); false only when no first scene can be made.
+    // The launch (LaunchStep); false only when no first scene can be made. Until the title screen runs
+    // the start-up jobs itself, the launch does their part that the game needs: the A/B tests just
+    // before the first scene, the game data, the player's model and the tables after it.
     bool onLaunch() override;
     // Stops the frames, pauses effects and music, stamps the fuel timer, sends "appDidEnterBackground"
     // and saves the player's state (not to the cloud), since the app may be killed in the background.
