@@ -182,6 +182,8 @@ IABTestService& ABTest::serviceFor(const std::string& name) {
 }
 
 void ABTest::initializeServices() {
+    levelHpRate.clear();
+    stringValue.clear();
     for (const auto& [name, variant] : chosenVariants) serviceFor(name).initialize(name, variant);
 }
 

@@ -48,6 +48,7 @@ public:
     // Empty when no test gives the name a value.
     std::string getValue(const std::string& name) const;
     const std::map<std::string, std::string>& getValues() const { return values; }
+    void clear() { values.clear(); }
 
 private:
     std::map<std::string, std::string> values;
@@ -67,6 +68,10 @@ public:
     float getRate(const LevelDescriptor& level) const;
     // The rate as given, by test name.
     const std::map<std::string, std::string>& getRateTexts() const { return rateTexts; }
+    void clear() {
+        rates.clear();
+        rateTexts.clear();
+    }
 
     static constexpr int kMaxLevels = 10000;
 
@@ -89,8 +94,9 @@ public:
     void onCreate() override;
 
     // Reads the tests and fixes a variant of each: the stored one, else (or with redraw always) a
-    // fresh draw, which is stored. Then the services take the variants' values and the player's state
-    // is saved. A missing or broken file is logged and leaves no test.
+    // fresh draw, which is stored. Then the services take the variants' values in place of any they
+    // held (a redraw leaves nothing of the earlier variants) and the player's state is saved. A
+    // missing or broken file is logged and leaves no test.
     void generate(bool redraw);
     // generate(true): every variant drawn anew.
     void regenerate() { generate(true); }

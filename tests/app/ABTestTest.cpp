@@ -84,9 +84,14 @@ TEST_F(ABTestTest, AFirstRunDrawsEachVariantOnceAndLaterRunsKeepIt) {
         EXPECT_EQ(onDisk.get_string(ABTest::storeKey("Three")), std::to_string(drawn));
     }
     for (int run = 0; run < 3; ++run) EXPECT_EQ(relaunch()->getVariants().at("Three"), drawn);
-    // A redraw stores what it drew.
+    // A redraw stores what it drew, and leaves nothing of the values before it.
+    ABTest::shared()->getStringValue().useFirebaseVariant("Two", "Z");
+    ABTest::shared()->getLevelHpRate().setRate("9", "9", 3.0f);
     ABTest::shared()->regenerate();
-    EXPECT_EQ(stored("Two"), std::to_string(ABTest::shared()->getVariants().at("Two")));
+    const int two = ABTest::shared()->getVariants().at("Two");
+    EXPECT_EQ(stored("Two"), std::to_string(two));
+    EXPECT_EQ(value("Two"), two == 0 ? "X" : "Y");
+    EXPECT_FLOAT_EQ(ABTest::shared()->getLevelHpRate().getRate(level("9")), 1.0f);
 }
 
 TEST_F(ABTestTest, ARemoteValueOverridesTheVariantForThisRunOnly) {
