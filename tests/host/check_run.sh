@@ -47,10 +47,13 @@ trap 'rm -rf "$scratch"' EXIT
 if [ -z "$data" ]; then data="$scratch/data"; fi
 mkdir -p "$data"
 out="$scratch/output"
+# The output file exists before the program starts, so a check never looks at a file not yet made.
+: >"$out"
 
-# True when the file matches the Perl pattern.
+# True when the file matches the Perl pattern; a file that cannot be read matches nothing.
 matches_pattern() {
-  PATTERN="$2" perl -0777 -ne 'exit(/$ENV{PATTERN}/s ? 0 : 1)' "$1"
+  PATTERN="$2" perl -0777 -e 'open(my $f, "<", $ARGV[0]) or exit 1; local $/; my $t = <$f>;
+    exit((defined $t && $t =~ /$ENV{PATTERN}/s) ? 0 : 1)' "$1"
 }
 
 if [ -n "$signal" ]; then
