@@ -22,6 +22,7 @@
 #include "engine/testkit/LogCapture.h"
 #include "framework/Macros.h"
 #include "player/BaseController.h"
+#include "player/LevelParams.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "services/AdsPlugin.h"
@@ -544,7 +545,9 @@ TEST_F(VideoLaunchTest, AWatchedVideoPaysThePriceInItsOwnResource) {
     };
     BaseController* controller = started();
     for (const Row& row : rows) {
+        // The fuel switch is read with the level table, as at start-up.
         Config::shared()->params.set("useFuel", row.useFuel);
+        LevelParams::shared()->loadLevelParams();
         ScoreCounter::shared()->setMoney(Resource::Crystals, 10, true);
         ScoreCounter::shared()->setMoney(Resource::Fuel, 0, true);
         runScene("map");
@@ -555,7 +558,10 @@ TEST_F(VideoLaunchTest, AWatchedVideoPaysThePriceInItsOwnResource) {
         videosShown = 0;
         answer(true);
         EXPECT_EQ(journal, (Lines{"loading " + levelName(row.level), "check curtain"})) << row.useFuel;
-        // The grant is saved at once: a crash before the level starts loses nothing the video paid.
+        // The video paid the level's price, in the level's own resource, and the grant is saved at once:
+        // a crash before the level starts loses nothing the video paid.
+        const int before = row.pays == Resource::Crystals ? 10 : 0;
+        EXPECT_GT(money(row.pays), before) << row.useFuel;
         EXPECT_EQ(onDisk(row.pays), money(row.pays)) << row.useFuel;
         host.advance(1.1);
         controller->runSceneLevel(row.level);
