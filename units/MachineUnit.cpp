@@ -1,9 +1,11 @@
 #include "units/MachineUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/Convert.h"
+#include "units/Unit.h"
 
 namespace game {
 
@@ -32,90 +34,78 @@ bool MachineUnit::init() {
         {event_notarget, "notarget"},   {event_relax, "relax"}, {event_sleep, "sleep"},
         {event_move, "move"},           {event_stop, "stop"},   {event_die, "die"},
     };
-    for (const Def& d : kStates) add_state(d.id)->set_string_name(d.name);
+    for (const Def& d : kStates) add_state(d.id, nullptr)->set_string_name(d.name);
     for (const Def& d : kEvents) add_event(d.id)->set_string_name(d.name);
 
-    FiniteState::State* s = state(state_sleep);
-    s->add_onActivateCallBack([this] {
-        timer = 0;
-        on_sleep(0);
-    });
-    s = state(state_enter);
-    s->add_onActivateCallBack([this] {
-        timer = enterDuration;
-        on_enter();
-    });
-    s->set_updateCallback([this](float dt) {
-        timer -= dt;
-        enter_update(dt);
-        if (timer <= 0) push_event(event_stop);
-    });
-    s = state(state_cocking);
-    s->add_onActivateCallBack([this] {
-        timer = cockingDuration;
-        on_cocking(timer);
-    });
-    s->set_updateCallback([this](float dt) {
-        timer -= dt;
-        if (timer <= 0) push_event(event_ready);
-    });
-    s = state(state_relaxation);
-    s->add_onActivateCallBack([this] {
-        timer = relaxationDuration;
-        on_relaxation(timer);
-    });
-    s->set_updateCallback([this](float dt) {
-        timer -= dt;
-        if (timer <= 0) push_event(event_sleep);
-    });
-    s = state(state_readyfire);
-    s->add_onActivateCallBack([this] {
-        timer = 0;
-        on_readyfire(shotDelay);
-    });
-    s->set_updateCallback([this](float dt) { state_readyfire_update(dt); });
-    s = state(state_charging);
-    s->add_onActivateCallBack([this] {
-        timer = chargingDuration;
-        on_charging(timer);
-    });
-    s->set_updateCallback([this](float dt) {
-        timer -= dt;
-        if (timer <= 0) {
-            push_event(event_ready);
-            shotsLeft = chargeVolume;
-        }
-    });
-    s = state(state_waittarget);
-    s->add_onActivateCallBack([this] {
-        timer = waittargetDuration;
-        on_waittarget(timer);
-    });
-    s->set_updateCallback([this](float dt) {
-        waittarget_update(dt);
-        timer -= dt;
-        if (timer <= 0) push_event(event_relax);
-    });
-    s = state(state_move);
-    s->add_onActivateCallBack([this] { on_move(); });
-    s->set_updateCallback([this](float dt) { move_update(dt); });
-    s = state(state_stop);
-    s->add_onActivateCallBack([this] { on_stop(); });
-    s->set_updateCallback([this](float dt) { stop_update(dt); });
-    s = state(state_death);
-    s->add_onActivateCallBack([this] {
-        timer = deathDuration;
-        on_die();
-    });
-    s->add_onDeactivateCallBack([this] { on_die_finish(); });
-    s->set_updateCallback([this](float dt) {
-        timer -= dt;
-        die_update(dt);
-        if (timer <= 0) push_event(event_stop);
-    });
+    using Start = void (MachineUnit::*)();
+    using Update = void (MachineUnit::*)(float);
+    struct Callbacks {
+        int id;
+        Start start;
+        Update update;
+    };
+    const Callbacks callbacks[] = {
+        {state_sleep, &MachineUnit::state_sleep_start, nullptr},
+        {state_enter, &MachineUnit::state_enter_start, &MachineUnit::state_enter_update},
+        {state_cocking, &MachineUnit::state_cocking_start, &MachineUnit::state_cocking_update},
+        {state_relaxation, &MachineUnit::state_relaxation_start, &MachineUnit::state_relaxation_update},
+        {state_readyfire, &MachineUnit::state_readyfire_start, &MachineUnit::state_readyfire_update},
+        {state_charging, &MachineUnit::state_charging_start, &MachineUnit::state_charging_update},
+        {state_waittarget, &MachineUnit::state_waittarget_start, &MachineUnit::state_waittarget_update},
+        {state_move, &MachineUnit::state_move_start, &MachineUnit::state_move_update},
+        {state_stop, &MachineUnit::state_stop_start, &MachineUnit::state_stop_update},
+        {state_death, &MachineUnit::state_die_start, &MachineUnit::state_die_update},
+    };
+    for (const Callbacks& c : callbacks) {
+        FiniteState::State* s = state(c.id);
+        s->add_onActivateCallBack([this, f = c.start] { (this->*f)(); });
+        if (c.id == state_death) s->add_onDeactivateCallBack([this] { state_die_finish(); });
+        if (c.update) s->set_updateCallback([this, f = c.update](float dt) { (this->*f)(dt); });
+    }
 
     start(state_sleep);
     return true;
+}
+
+void MachineUnit::state_sleep_start() {
+    timer = 0;
+    on_sleep(0);
+}
+
+void MachineUnit::state_enter_start() {
+    timer = enterDuration;
+    on_enter();
+}
+
+void MachineUnit::state_enter_update(float dt) {
+    timer -= dt;
+    enter_update(dt);
+    if (timer <= 0) push_event(event_stop);
+}
+
+void MachineUnit::state_cocking_start() {
+    timer = cockingDuration;
+    on_cocking(timer);
+}
+
+void MachineUnit::state_cocking_update(float dt) {
+    timer -= dt;
+    if (timer <= 0) push_event(event_ready);
+}
+
+void MachineUnit::state_relaxation_start() {
+    timer = relaxationDuration;
+    on_relaxation(timer);
+}
+
+void MachineUnit::state_relaxation_update(float dt) {
+    timer -= dt;
+    if (timer <= 0) push_event(event_sleep);
+}
+
+void MachineUnit::state_readyfire_start() {
+    timer = 0;
+    on_readyfire(shotDelay);
 }
 
 void MachineUnit::state_readyfire_update(float dt) {
@@ -128,12 +118,59 @@ void MachineUnit::state_readyfire_update(float dt) {
     if (timer > 0) return;
     if (shotsLeft > 0) {
         timer += shotDelay;
-        on_shoot(static_cast<unsigned>(chargeVolume - shotsLeft));
+        // A burst refilled from a smaller volume (a description loaded again) counts from 0.
+        const int index = std::max(0, chargeVolume - shotsLeft);
+        on_shoot(static_cast<unsigned>(index));
         --shotsLeft;
     } else {
         push_event(event_charge);
     }
 }
+
+void MachineUnit::state_charging_start() {
+    timer = chargingDuration;
+    on_charging(timer);
+}
+
+void MachineUnit::state_charging_update(float dt) {
+    timer -= dt;
+    if (timer <= 0) {
+        push_event(event_ready);
+        shotsLeft = chargeVolume;
+    }
+}
+
+void MachineUnit::state_waittarget_start() {
+    timer = waittargetDuration;
+    on_waittarget(timer);
+}
+
+void MachineUnit::state_waittarget_update(float dt) {
+    waittarget_update(dt);
+    timer -= dt;
+    if (timer <= 0) push_event(event_relax);
+}
+
+void MachineUnit::state_move_start() { on_move(); }
+
+void MachineUnit::state_move_update(float dt) { move_update(dt); }
+
+void MachineUnit::state_stop_start() { on_stop(); }
+
+void MachineUnit::state_stop_update(float dt) { stop_update(dt); }
+
+void MachineUnit::state_die_start() {
+    timer = deathDuration;
+    on_die();
+}
+
+void MachineUnit::state_die_update(float dt) {
+    timer -= dt;
+    die_update(dt);
+    if (timer <= 0) push_event(event_stop);
+}
+
+void MachineUnit::state_die_finish() { on_die_finish(); }
 
 void MachineUnit::load_params(const pugi::xml_node& xml) {
     const pugi::xml_node fire = xml.child("state_readyfire");

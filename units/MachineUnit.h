@@ -5,8 +5,11 @@
 // element, with the timing parameters and the start state. The reactions (on_ and _update) are empty
 // here and the unit overrides them.
 
+#include <string>
+
 #include <pugixml.hpp>
 
+#include "engine/base/RefPtr.h"
 #include "units/MachineExt.h"
 
 namespace game {
@@ -48,8 +51,9 @@ public:
     void load_other(const pugi::xml_node&) override {}
 
     // Pushes seetarget (a target) or notarget (none), stores it and processes the queue at once.
+    // The target is not held: once it is destroyed the machine has none.
     virtual void capture_target(Unit* target);
-    virtual Unit* get_target() const { return target; }
+    virtual Unit* get_target() const { return target.get(); }
 
     // Adds the states and events with their names and callbacks and starts sleep. No transitions:
     // they all come from the unit file.
@@ -107,11 +111,36 @@ protected:
     float deathDuration = 0;
     float enterDuration = 0;
     float timer = 0;
-    // Not owned; cleared by capture_target(nullptr).
-    Unit* target = nullptr;
+    // Not owned: reads as none once the unit is gone.
+    engine::WeakPtr<Unit> target;
 
-private:
+    // The states' callbacks. The start of a state sets its timer and runs its reaction; the updates
+    // count the timer down and push the event that ends the state.
+    void state_sleep_start();
+    void state_enter_start();
+    void state_enter_update(float dt);
+    void state_cocking_start();
+    void state_cocking_update(float dt);
+    void state_relaxation_start();
+    void state_relaxation_update(float dt);
+    void state_readyfire_start();
+    // One shot a frame at most: the first at once, then one each shot delay (the overshoot of a wait
+    // carries into the next); "charge" once the burst is fired; "notarget" while a burst that needs a
+    // target has none.
     void state_readyfire_update(float dt);
+    void state_charging_start();
+    // At its end the burst is refilled.
+    void state_charging_update(float dt);
+    void state_waittarget_start();
+    void state_waittarget_update(float dt);
+    void state_move_start();
+    void state_move_update(float dt);
+    void state_stop_start();
+    void state_stop_update(float dt);
+    void state_die_start();
+    void state_die_update(float dt);
+    // When the death state is left.
+    void state_die_finish();
 };
 
 }  // namespace game

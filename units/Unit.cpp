@@ -129,7 +129,7 @@ void Unit::forgetTarget(Unit* gone) {
     if (it == targets.end()) return;
     gone->unmarkTargetFor(this);
     targets.erase(it);
-    if (target == gone) target = targets.empty() ? nullptr : targets.front().get();
+    if (target.get() == gone) target = targets.empty() ? nullptr : targets.front().get();
 }
 
 void Unit::clear() {
