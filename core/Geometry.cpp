@@ -90,13 +90,15 @@ engine::Vec2 getRandPointInPlace(const engine::Vec2& centre, float radius) {
 }
 
 IntrusivePtr<engine::Sequence> createRouteAction(const std::vector<engine::Vec2>& points, float speed) {
-    if (!(speed > 0.f)) {
-        log_once("createRouteAction: speed %g is not above 0; the walker stays", static_cast<double>(speed));
-        return nullptr;
-    }
+    // Without a speed above 0 there is no duration to divide out: every leg is done at once.
+    const bool walks = speed > 0.f;
+    if (!walks)
+        log_once("createRouteAction: speed %g is not above 0; the walker is at the end at once",
+                 static_cast<double>(speed));
     std::vector<engine::Action*> moves;
     for (size_t i = 1; i < points.size(); ++i)
-        moves.push_back(engine::MoveTo::create(points[i - 1].distance(points[i]) / speed, points[i]));
+        moves.push_back(
+            engine::MoveTo::create(walks ? points[i - 1].distance(points[i]) / speed : 0.f, points[i]));
     return IntrusivePtr<engine::Sequence>(engine::Sequence::create(moves));
 }
 

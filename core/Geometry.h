@@ -44,7 +44,8 @@ void computePointsByRadius(std::vector<engine::Vec2>& points, float radius, int 
 // rand() sequence.
 engine::Vec2 getRandPointInPlace(const engine::Vec2& centre, float radius);
 // Moves from point to point at the speed (units per second); the walker is not moved to the first
-// point. A speed that is not above 0 gives no action (the walker stays), logged once.
+// point. With a speed that is not above 0 every leg takes no time (the walker is at the end at
+// once), logged once.
 IntrusivePtr<engine::Sequence> createRouteAction(const std::vector<engine::Vec2>& points, float speed);
 
 }  // namespace game

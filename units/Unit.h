@@ -202,6 +202,10 @@ public:
     // The unit's attribute names (the tower upgrade skills apply theirs this way); any other name goes
     // to NodeExt.
     bool setProperty(const std::string& name, const std::string& value) override;
+    // The machine's event of that name is queued (not processed), or the state of that name started
+    // at once; a name the machine does not have changes nothing and is logged once.
+    void pushEventByName(const std::string& eventName);
+    void startStateByName(const std::string& stateName);
     // "push_event:" + name pushes that event into the machine; anything else goes to NodeExt.
     MenuCallback get_callback_by_description(const std::string& description) override;
     // The bonus upgrades of the player's model, and the scale of a "radius"/"sprite" child.

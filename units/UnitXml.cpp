@@ -174,8 +174,8 @@ bool Unit::applyProperty(int propertyId, const std::string& value) {
             break;
         }
         case P::invisible: invisible = strTo<bool>(value); break;
-        case P::push_event: push_event(event(value)->get_name()); break;
-        case P::set_state: start(state(value)->get_name()); break;
+        case P::push_event: pushEventByName(value); break;
+        case P::set_state: startStateByName(value); break;
         case P::block_level_finish: blockLevelFinish = strTo<bool>(value); break;
         case P::random_target: randomTarget = strTo<bool>(value); break;
         case P::critical:
@@ -285,6 +285,22 @@ bool Unit::applyProperty(int propertyId, const std::string& value) {
     return true;
 }
 
+void Unit::pushEventByName(const std::string& eventName) {
+    if (!is_exist_event(eventName)) {
+        log_once("Unit '%s': no event '%s' to push; nothing is pushed", name().c_str(), eventName.c_str());
+        return;
+    }
+    push_event(event(eventName)->get_name());
+}
+
+void Unit::startStateByName(const std::string& stateName) {
+    if (!is_exist_state(stateName)) {
+        log_once("Unit '%s': no state '%s' to start; the state stays", name().c_str(), stateName.c_str());
+        return;
+    }
+    start(state(stateName)->get_name());
+}
+
 // --- child elements ---
 
 void Unit::load(pugi::xml_node& xml) {
@@ -347,9 +363,7 @@ NodeExt::MenuCallback Unit::get_callback_by_description(const std::string& descr
     static const Table table{
         Table::after("push_event:",
                      [](const std::string& eventName) -> Table::Call {
-                         return [eventName](Unit& unit, engine::Object*) {
-                             unit.push_event(unit.event(eventName)->get_name());
-                         };
+                         return [eventName](Unit& unit, engine::Object*) { unit.pushEventByName(eventName); };
                      }),
     };
     if (MenuCallback callback = table.bind(this, description)) return callback;

@@ -122,9 +122,21 @@ TEST_F(GeometryTest, TheRouteActionWalksFromWhereTheWalkerStands) {
     expectNear(walker->position(), {30, 100}, "the end");
 }
 
-TEST_F(GeometryTest, ARouteActionNeedsASpeedAboveZero) {
+TEST_F(GeometryTest, ARouteActionWithoutASpeedIsDoneAtOnce) {
+    auto scene = engine::Scene::create();
+    host.run(scene);
+    host.setDt(0.1f);
     engine::testkit::LogCapture log;
-    for (float speed : {0.f, -5.f, NAN}) EXPECT_FALSE(createRouteAction({{0, 0}, {10, 0}}, speed)) << speed;
+    for (float speed : {0.f, -5.f, NAN}) {
+        auto* walker = engine::Node::create();
+        scene->addChild(walker);
+        IntrusivePtr<engine::Sequence> walk = createRouteAction({{0, 0}, {10, 0}, {10, 20}}, speed);
+        ASSERT_TRUE(walk) << speed;
+        EXPECT_FLOAT_EQ(walk->duration(), 0) << speed;
+        walker->runAction(walk.get());
+        host.step(2);
+        expectNear(walker->position(), {10, 20}, "at the end");
+    }
     EXPECT_EQ(log.count("createRouteAction"), 3);  // once per distinct speed
     // One point: nothing to walk, done at once.
     IntrusivePtr<engine::Sequence> none = createRouteAction({{5, 5}}, 10);

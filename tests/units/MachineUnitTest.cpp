@@ -78,13 +78,23 @@ TEST_F(SampleMachineTest, EachKindOfUnitFollowsTheTransitionsOfItsFile) {
          "see +0.25 +0.5 +0.25 +0.5 +0.25 lose move see stop die +1 +0.25",
          "see:readyfire +0.25:readyfire +0.5:readyfire +0.25:charging +0.5:charging +0.25:readyfire "
          "lose:stop move:move see:move stop:stop die:death +1:death +0.25:stop"},
+        // It dies from a recharge too.
+        {"ini/units/hero/hero1.xml", false, "see +0.25 +0.5 +0.25 die +1 +0.1",
+         "see:readyfire +0.25:readyfire +0.5:readyfire +0.25:charging die:death +1:death +0.1:stop"},
+        // A paratrooper lands first (0.8 s), then fights where it stands; it may be sent off even
+        // while it recharges.
+        {"ini/units/paratrooper.xml", true, "+0.5 +0.5 +0.1 see +0.25 +0.5 +0.25 lose move die +0.6 +0.1",
+         "+0.5:enter +0.5:enter +0.1:stop see:readyfire +0.25:readyfire +0.5:readyfire +0.25:charging "
+         "lose:charging move:move die:death +0.6:death +0.1:stop"},
     };
     IntrusivePtr<Unit> target = fromXml(R"(name="target")");
     for (const Row& r : rows) {
         engine::testkit::LogCapture log;
         IntrusivePtr<Unit> unit = Unit::create(nullptr, r.path);
         ASSERT_TRUE(unit) << r.path;
-        EXPECT_EQ(unit->currentStateName(), "sleep") << r.path;
+        // Every unit starts asleep but the one whose file starts it landing.
+        const bool lands = std::string(r.path) == "ini/units/paratrooper.xml";
+        EXPECT_EQ(unit->currentStateName(), lands ? "enter" : "sleep") << r.path;
         if (r.longRoute) unit->getMover().setRoute({{0, 0}, {1000, 0}});
         EXPECT_EQ(runScript(*unit, target.get(), r.script), r.states) << r.path;
         EXPECT_TRUE(log.lines().empty()) << r.path << ": " << log.lines().front();
@@ -237,6 +247,35 @@ TEST_F(MachineUnitTest, TransitionsAsDeclared) {
         EXPECT_EQ(runScript(*unit, unit.get(), r.script), r.states) << r.machine;
         EXPECT_EQ(log.count("machine_unit") > 0, r.logged) << r.machine;
     }
+}
+
+TEST_F(MachineUnitTest, EventsAndStatesNamedInTheFile) {
+    struct Row {
+        const char* attributes;
+        const char* loaded;
+        const char* afterAFrame;
+        bool logged;
+    };
+    const Row rows[] = {
+        {R"(push_event="die")", "sleep", "death", false},  // queued, taken at the frame
+        {R"(push_event="explode")", "sleep", "sleep", true},
+        {R"(set_state="cocking")", "cocking", "cocking", false},
+        {R"(set_state="aiming")", "sleep", "sleep", true},
+    };
+    for (const Row& r : rows) {
+        engine::testkit::LogCapture log;
+        IntrusivePtr<Unit> unit = fromXml(std::string(R"(name="u" )") + r.attributes,
+                                          R"(<machine_unit><params><state_cocking duration="9"/></params>
+                                               <transitions><sleep die="death"/></transitions></machine_unit>)");
+        EXPECT_EQ(unit->currentStateName(), r.loaded) << r.attributes;
+        unit->update(0.1f);
+        EXPECT_EQ(unit->currentStateName(), r.afterAFrame) << r.attributes;
+        EXPECT_EQ(log.count("Unit 'u': no "), r.logged ? 1 : 0) << r.attributes;
+    }
+    engine::testkit::LogCapture log;
+    IntrusivePtr<Unit> unit = fromXml(R"(name="u")");
+    unit->get_callback_by_description("push_event:fly")(nullptr);
+    EXPECT_EQ(log.count("no event 'fly'"), 1);
 }
 
 TEST_F(MachineUnitTest, EnteringLastsItsDurationThenStops) {
