@@ -7,6 +7,7 @@
 
 #include "core/Config.h"
 #include "core/Convert.h"
+#include "core/LogOnce.h"
 #include "core/UserDataKeys.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr char kHeroLevelsFile[] = "ini/herolevels.xml";
 constexpr char kTestDriveLaunched[] = "HeroTestDriveCountLaunched";
 constexpr char kHeroLevelAchievement[] = "herolevel_";
+constexpr char kUnlockAllHeroes[] = "unlock_allheroes";
+constexpr char kHeroSlotGold[] = "heroslotgold";
 constexpr unsigned kDefaultSkillsCount = 5;
 // Skill points per skill; more is data gone wrong, and a count read from data must not exhaust memory.
 constexpr unsigned kMaxSkillsCount = 64;
@@ -63,10 +66,16 @@ std::string skillKey(const std::string& name, size_t skill) {
 
 }  // namespace
 
+HeroExp::PurchaseCount& HeroExp::purchaseCount() {
+    static PurchaseCount count;
+    return count;
+}
+
 void HeroExp::onCreate() {
     achievementCounter = [](const std::string& event, int amount) { Achievements::shared()->process(event, amount); };
     readTable();
     initFromUserData();
+    checkUnlockedHeroes();
 }
 
 void HeroExp::readTable() {
@@ -152,6 +161,8 @@ void HeroExp::setEXP(const std::string& name, float exp, bool countAchievements)
             const std::string event = kHeroLevelAchievement + std::to_string(level);
             if (store->get<bool>(event + name, false)) continue;
             if (achievementCounter) achievementCounter(event, 1);
+            // Once per hero and level: experience that falls and rises again counts nothing more.
+            store->write<bool>(event + name, true);
         }
     }
     UserData::shared()->write<float>(userkeys::kHeroExp + name, exp);
@@ -182,6 +193,105 @@ void HeroExp::setSkills(const std::string& name, const std::vector<unsigned>& po
     heroSkills[name] = points;
     UserData* store = UserData::shared();
     for (size_t j = 0; j < points.size(); ++j) store->write<int>(skillKey(name, j), static_cast<int>(points[j]));
+}
+
+namespace {
+
+template <class T>
+T entryOf(const std::vector<T>& list, unsigned index) {
+    return index < list.size() ? list[index] : T();
+}
+
+// The hero's index from its name: "hero" + number, the number minus 1. False for a name that is
+// not "hero" followed by a number from 1.
+bool heroIndexOf(const std::string& name, unsigned& index) {
+    if (name.size() <= 4) return false;
+    const std::string digits = name.substr(4);
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long number = std::stoul(digits);
+    if (number < 1) return false;
+    index = static_cast<unsigned>(number - 1);
+    return true;
+}
+
+}  // namespace
+
+float HeroExp::getHeroLevelExtValue(unsigned level) const { return entryOf(levelThresholds, level); }
+
+float HeroExp::getExpOnLevelFinished(unsigned levelIndex) const { return entryOf(levelRewards, levelIndex); }
+
+float HeroExp::getCostLevelup(unsigned level) const { return static_cast<float>(entryOf(upgradeCosts, level)); }
+
+int HeroExp::skillPoints(const std::string& name) const {
+    std::vector<unsigned> points;
+    skills(name, points);
+    long long spent = 0;
+    for (unsigned p : points) spent += p;
+    const long long free = static_cast<long long>(wholeLevel(getEXP(name))) - spent;
+    return static_cast<int>(std::clamp<long long>(free, INT_MIN, INT_MAX));
+}
+
+bool HeroExp::isHeroAvailabled(const std::string& name) const {
+    const UserData* store = UserData::shared();
+    return store->get<bool>(kUnlockAllHeroes, false) || store->get<bool>(userkeys::kHeroBought + name, false);
+}
+
+void HeroExp::heroBought(const std::string& name) const {
+    UserData* store = UserData::shared();
+    if (store->get<bool>(userkeys::kHeroBought + name, false)) return;
+    store->write<bool>(userkeys::kHeroBought + name, true);
+    if (achievementCounter) achievementCounter("heroes_open", 1);
+    unsigned index = 0;
+    if (!heroIndexOf(name, index)) {
+        engine::logTag("game", "heroes: %s is no hero's name; it joins no squad", name.c_str());
+        return;
+    }
+    for (unsigned slot : getSquad())
+        if (slot == kNoHero) store->hero_select(index);
+}
+
+std::set<std::string> HeroExp::checkUnlockedHeroes() {
+    std::set<std::string> unlocked;
+    const UserData* store = UserData::shared();
+    for (const auto& [name, level] : unlockLevels) {
+        if (isHeroAvailabled(name)) continue;
+        if (level == 0) {
+            // "After level 0" names no level: the table gave no game level to finish.
+            log_once("heroes: %s joins after level 0, which is no level; it never joins by progress", name.c_str());
+            continue;
+        }
+        if (!store->level_getComplete(LevelDescriptor(level - 1, GameMode::normal))) continue;
+        unlocked.insert(name);
+        heroBought(name);
+    }
+    return unlocked;
+}
+
+unsigned HeroExp::getLevelForUnlockHero(const std::string& name) const {
+    auto it = unlockLevels.find(name);
+    return it != unlockLevels.end() ? it->second : 0;
+}
+
+std::vector<unsigned> HeroExp::getSquad() const {
+    const int slots = std::max(0, Config::shared()->get<int>("heroesCountSelectMax"));
+    std::vector<unsigned> squad = UserData::shared()->hero_getSelected();
+    squad.resize(static_cast<size_t>(slots), kNoHero);
+
+    const UserData* store = UserData::shared();
+    const PurchaseCount& bought = purchaseCount();
+    const bool fifthOpen = store->get<bool>(kHeroSlotGold, false) || (bought && bought("heroslot") > 0);
+    const bool sixthOpen = store->get<bool>(userkeys::kHeroSlotAds, false) || store->get<bool>(userkeys::kNoAds, false);
+    for (size_t slot = 4; slot < squad.size(); ++slot) {
+        const bool open = (slot == 4 && fifthOpen) || (slot == 5 && sixthOpen);
+        if (!open) squad[slot] = kNoHero;
+    }
+    return squad;
+}
+
+std::string HeroExp::getHeroOnTestDrive() const { return testDriveQueue.empty() ? std::string() : testDriveQueue.front(); }
+
+void HeroExp::popHeroOnTestDrive() {
+    if (!testDriveQueue.empty()) testDriveQueue.pop_front();
 }
 
 }  // namespace game

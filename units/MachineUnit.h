@@ -97,6 +97,7 @@ public:
     float getShotDelay() const { return shotDelay; }
     bool getHaveTarget() const { return haveTarget; }
     float getCockingDuration() const { return cockingDuration; }
+    float getChargingDuration() const { return chargingDuration; }
     float getDeathDuration() const { return deathDuration; }
 
 protected:

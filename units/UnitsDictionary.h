@@ -21,6 +21,8 @@ public:
     // The first file that exists of Unit::getFolderPath(t) + "/" + name + ".xml" for every type from
     // creep to none; empty when there is none. The dictionary is not asked.
     std::string getUnitPath(const std::string& name) const;
+    // The listed paths by unit name.
+    const std::map<std::string, std::string>& getAll() const { return paths; }
 
 protected:
     friend class Singlton<UnitsDictionary>;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,154 @@ TEST_F(HeroExpTest, NumbersThatAreNotFiniteGiveNoNaNLevels) {
     EXPECT_EQ(heroes->getEXP("hero3"), 3e38f);
     heroes->setEXP("hero3", std::numeric_limits<float>::quiet_NaN(), true);
     EXPECT_EQ(heroes->getEXP("hero3"), 3e38f) << "NaN is not stored";
+}
+
+// A table with a level at experience 0, the rewards of game levels, the level prices and the heroes
+// that join by progress.
+class HeroTableTest : public HeroExpTest {
+protected:
+    void SetUp() override {
+        HeroExpTest::SetUp();
+        table.write("ini/herolevels.xml", R"(<herolevels resurrectioncost="50">
+  <exp><l exp="0"/><l exp="100"/><l exp="300"/><l exp="600"/></exp>
+  <levels><l exp="40"/><l exp="60"/></levels>
+  <upgradecost><l exp="100"/><l exp="250"/></upgradecost>
+  <heroesparams>
+    <hero name="hero1"/><hero name="hero2" availabledafterlevel="5"/><hero name="hero3" availabledafterlevel="0"/>
+  </heroesparams>
+  <testdrive><hero name="hero3"/><hero name="hero2"/><hero name="hero1"/></testdrive>
+</herolevels>)");
+        engine::FileSystem::shared().setSearchPaths({table.path()});
+        Config::shared()->params.set("heroesCountSelectMin", "0");
+        Config::shared()->params.set("heroesCountSelectMax", "6");
+    }
+    void countInto(std::vector<std::string>& counted) {
+        HeroExp::shared()->setAchievementCounter([&counted](const std::string& event, int n) {
+            counted.push_back(event + "x" + std::to_string(n));
+        });
+    }
+    engine::testkit::TempDir table;
+};
+
+TEST_F(HeroTableTest, LevelsExperienceAndPricesAsATable) {
+    HeroExp* heroes = HeroExp::shared();
+    struct Row {
+        unsigned index;
+        float threshold, reward, cost;
+    };
+    const Row rows[] = {{0, 0, 40, 100}, {1, 100, 60, 250}, {3, 600, 0, 0}, {4, 0, 0, 0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.index);
+        EXPECT_FLOAT_EQ(heroes->getHeroLevelExtValue(r.index), r.threshold);
+        EXPECT_FLOAT_EQ(heroes->getExpOnLevelFinished(r.index), r.reward);
+        EXPECT_FLOAT_EQ(heroes->getCostLevelup(r.index), r.cost);
+    }
+    EXPECT_EQ(heroes->getCostResurrection(), 50);
+    // A threshold at 0: every hero has level 1 at least.
+    EXPECT_FLOAT_EQ(heroes->getLevel(0), 1);
+    EXPECT_FLOAT_EQ(heroes->getLevel(150), 2.25f);
+    heroes->setEXP("hero1", 350, false);
+    heroes->setSkills("hero1", {1, 0, 0, 1, 0});
+    EXPECT_EQ(heroes->skillPoints("hero1"), 1);
+    heroes->setSkills("hero1", {3, 0, 0, 1, 0});
+    EXPECT_EQ(heroes->skillPoints("hero1"), -1) << "more spent than earned shows as owed";
+}
+
+TEST_F(HeroExpTest, ALevelsAchievementCountsOncePerHero) {
+    HeroExp* heroes = HeroExp::shared();  // thresholds 100, 300, 600
+    std::vector<std::string> counted;
+    heroes->setAchievementCounter([&](const std::string& event, int n) { counted.push_back(event + "x" + std::to_string(n)); });
+    heroes->setEXP("hero1", 150, true);
+    heroes->setEXP("hero1", 50, true);
+    heroes->setEXP("hero1", 150, true);
+    EXPECT_EQ(counted, std::vector<std::string>{"herolevel_1x1"});
+    EXPECT_EQ(UserData::shared()->get_string("herolevel_1hero1"), "yes");
+    // Another hero counts for itself.
+    heroes->setEXP("hero2", 350, true);
+    EXPECT_EQ(counted, (std::vector<std::string>{"herolevel_1x1", "herolevel_2x1"}));
+}
+
+TEST_F(HeroTableTest, HeroesJoinByProgressOnceAndTakeAnEmptySlot) {
+    engine::testkit::LogCapture log;
+    HeroExp* heroes = HeroExp::shared();
+    std::vector<std::string> counted;
+    countInto(counted);
+    UserData* store = UserData::shared();
+    EXPECT_EQ(heroes->getLevelForUnlockHero("hero2"), 5u);
+    EXPECT_EQ(heroes->getLevelForUnlockHero("hero1"), 0u);
+    EXPECT_EQ(heroes->getNonPurchasableHeroesCount(), 2);
+    EXPECT_FALSE(heroes->isHeroAvailabled("hero2"));
+
+    store->level_setComplete(LevelDescriptor(3, GameMode::normal));
+    EXPECT_TRUE(heroes->checkUnlockedHeroes().empty());
+    store->level_setComplete(LevelDescriptor(4, GameMode::normal));
+    EXPECT_EQ(heroes->checkUnlockedHeroes(), std::set<std::string>{"hero2"});
+    EXPECT_TRUE(heroes->isHeroAvailabled("hero2"));
+    EXPECT_EQ(counted, std::vector<std::string>{"heroes_openx1"});
+    EXPECT_EQ(store->hero_getSelected(), std::vector<unsigned>{1});
+    EXPECT_TRUE(heroes->checkUnlockedHeroes().empty()) << "exactly once";
+    // "After level 0" is no level: the hero never joins by progress.
+    EXPECT_FALSE(heroes->isHeroAvailabled("hero3"));
+    EXPECT_TRUE(log.contains("hero3 joins after level 0, which is no level"));
+
+    // Bought again: nothing more happens.
+    heroes->heroBought("hero2");
+    EXPECT_EQ(counted.size(), 1u);
+    // Every hero is available once the award unlocks them all.
+    store->write<bool>("unlock_allheroes", true);
+    EXPECT_TRUE(heroes->isHeroAvailabled("hero3"));
+    EXPECT_TRUE(heroes->checkUnlockedHeroes().empty());
+}
+
+TEST_F(HeroTableTest, TheSquadByOpenSlots) {
+    UserData* store = UserData::shared();
+    const unsigned none = HeroExp::kNoHero;
+    using Squad = std::vector<unsigned>;
+    struct Row {
+        const char* name;
+        const char* max;
+        std::vector<std::pair<const char*, const char*>> flags;
+        int heroSlotsBought;
+        Squad squad;
+    };
+    const Row rows[] = {
+        {"slots 4 and 5 closed", "6", {}, 0, {0, 1, 2, 3, none, none}},
+        {"gold opens slot 4", "6", {{"heroslotgold", "yes"}}, 0, {0, 1, 2, 3, 4, none}},
+        {"a bought slot opens slot 4", "6", {}, 1, {0, 1, 2, 3, 4, none}},
+        {"no ads opens slot 5", "6", {{"noads", "yes"}}, 0, {0, 1, 2, 3, none, 5}},
+        {"the video opens slot 5", "6", {{"heroslotads", "yes"}, {"heroslotgold", "yes"}}, 0, {0, 1, 2, 3, 4, 5}},
+        {"slots past 5 are closed", "8", {{"heroslotads", "yes"}, {"heroslotgold", "yes"}}, 0, {0, 1, 2, 3, 4, 5, none, none}},
+        {"fewer slots cut the squad", "2", {}, 0, {0, 1}},
+        {"no slots", "-1", {}, 0, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        store->clear();
+        store->write_string("hero_current", "0,1,2,3,4,5,6,7");
+        for (const auto& [key, value] : r.flags) store->write_string(key, value);
+        Config::shared()->params.set("heroesCountSelectMax", r.max);
+        const int bought = r.heroSlotsBought;
+        HeroExp::purchaseCount() = [bought](const std::string& id) { return id == "heroslot" ? bought : 0; };
+        EXPECT_EQ(HeroExp::shared()->getSquad(), r.squad);
+    }
+    HeroExp::purchaseCount() = nullptr;
+    // A short selection leaves the rest of the open slots empty.
+    store->clear();
+    store->write_string("hero_current", "2");
+    Config::shared()->params.set("heroesCountSelectMax", "6");
+    EXPECT_EQ(HeroExp::shared()->getSquad(), (Squad{2, none, none, none, none, none}));
+}
+
+TEST_F(HeroTableTest, TheTestDriveQueueSkipsLaunchedHeroes) {
+    UserData::shared()->write<bool>("HeroTestDriveCountLaunchedhero2", true);
+    HeroExp* heroes = HeroExp::shared();
+    EXPECT_EQ(heroes->getHeroOnTestDrive(), "hero3");
+    heroes->popHeroOnTestDrive();
+    EXPECT_EQ(heroes->getHeroOnTestDrive(), "hero1");
+    heroes->popHeroOnTestDrive();
+    EXPECT_EQ(heroes->getHeroOnTestDrive(), "");
+    heroes->popHeroOnTestDrive();
+    EXPECT_EQ(heroes->getHeroOnTestDrive(), "");
 }
 
 }  // namespace

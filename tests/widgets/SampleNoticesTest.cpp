@@ -58,13 +58,15 @@ TEST_F(SampleNotices, ThePlayBadgeShowsWhileABonusUpgradeIsAffordable) {
     ASSERT_TRUE(menu);
     scene->addChild(menu.get());
     EXPECT_FALSE(visible(menu.get(), "main/play/badge"));
-    EXPECT_FALSE(visible(menu.get(), "main/settings/badge")) << "no league and no tower table in the sample";
+    // No league in the sample; the laboratory's next price (150 crystals for the catapult) is not
+    // affordable yet.
+    EXPECT_FALSE(visible(menu.get(), "main/settings/badge"));
 
     ScoreCounter::shared()->setMoney(mg::Resource::Violet, 99999, false);
     ScoreCounter::shared()->setMoney(mg::Resource::Crystals, 99999, false);
     host.advance(1.0);
     EXPECT_TRUE(visible(menu.get(), "main/play/badge"));
-    EXPECT_FALSE(visible(menu.get(), "main/settings/badge"));
+    EXPECT_TRUE(visible(menu.get(), "main/settings/badge")) << "a laboratory upgrade can be paid";
 }
 
 }  // namespace
