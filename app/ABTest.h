@@ -105,6 +105,8 @@ public:
     ABTestStringValue& getStringValue() { return stringValue; }
     // The hook's form: the text value of the name.
     std::string getStringValue(const std::string& name) const override;
+    // The hook's form: the health rate of the level.
+    float getLevelHpRate(const LevelDescriptor& level) const override { return levelHpRate.getRate(level); }
 
     // False when any pair of the element's "abtest" attribute ("test:value,...") differs from the
     // test's value.

@@ -115,6 +115,9 @@ constexpr Default kDefaults[] = {
     {"showLaboratoryOnEnter", "yes"},
     {"unitsInSubDirs", "no"},
     {"heroesCountSelectMin", "1"},
+    // Heroes take part in battles from this level's primary index on (off unless the settings say).
+    {"useHero", "no"},
+    {"minLevelHero", "0"},
 };
 
 std::optional<uint32_t>& fixedSeed() {

@@ -4,15 +4,32 @@
 // holds it without owning it and calls nothing while it has none, so a layer that goes while the
 // board may live on (another holder of the board) sets the board's layer to null first.
 
+#include <list>
+#include <set>
 #include <string>
+#include <vector>
 
+#include <pugixml.hpp>
+
+#include "board/TowerPlaseDef.h"
 #include "engine/scene/Node.h"
+#include "player/LevelDescriptor.h"
 
 namespace game {
 
 class NodeExt;
 class Unit;
 struct WaveInfo;
+
+// A tower place on the field as the board sees it; the battle's tower place node implements it and
+// the layer holds it.
+class BoardTowerPlace {
+public:
+    virtual ~BoardTowerPlace() = default;
+    virtual engine::Vec2 getPlacePosition() const = 0;
+    // The directions allowed to a tower built here; empty allows all.
+    virtual const std::set<int>& getPossibleAngles() const = 0;
+};
 
 class BoardLayer {
 public:
@@ -37,6 +54,20 @@ public:
 
     // The node the level's event lists run on (the layer itself).
     virtual NodeExt* eventsNode() = 0;
+
+    // The level is being loaded: the layer builds its own parts (decorations, background, game
+    // parameters) from the top element of the level file (empty when the file did not load).
+    virtual void loadLevel(const LevelDescriptor& level, const pugi::xml_node& root) = 0;
+    // A tower place node made from the definition and put on the field, held by the layer; null,
+    // with nothing added, when a place already stands at that position.
+    virtual BoardTowerPlace* addTowerPlace(const TowerPlaseDef& place) = 0;
+    // A tower was built on the place: it leaves the field (and the layer lets go of it).
+    virtual void eraseTowerPlace(BoardTowerPlace* place) = 0;
+    // A wave is announced on a route: the battle interface shows its next-wave icon at the start of
+    // the route's main line, unless there is no interface or it only scrolls. The delay is the
+    // wave's countdown (0 for the first wave).
+    virtual void createIconForWave(const std::vector<engine::Vec2>& points, const WaveInfo& wave, int routeLayer,
+                                   const std::list<std::string>& names, float delay) = 0;
 };
 
 }  // namespace game

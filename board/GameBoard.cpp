@@ -114,9 +114,12 @@ GameBoard::~GameBoard() {
         unit->setGameBoard(nullptr);
     }
     autoGameplay.reset();
+    triggers.clear();
     preloadedUnits.clear();
     events.clear();
     timedSkillUnits.clear();
+    plannedLoot = {};
+    loot.clear();
     heroes.clear();
     dyingUnits.clear();
     units.clear();

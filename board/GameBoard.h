@@ -9,8 +9,8 @@
 // pass ends (the unit-list lock); passes iterate copies. Every path that takes a unit off the board
 // goes through leaveBoard. The board runs on the engine's thread only.
 //
-// It also names a level's files (levelToFile), which the level table and the loading screens need
-// before any board exists.
+// It also names a level's files (levelToFile, getLevelBackground), which the level table, the
+// loading screens and the launch windows need before any board exists.
 
 #include <cstdint>
 #include <functional>
@@ -25,7 +25,10 @@
 #include "board/BoardHooks.h"
 #include "board/BoardLayer.h"
 #include "board/FinishLevelParams.h"
+#include "board/Loot.h"
 #include "board/SkillParams.h"
+#include "board/TowerPlaseDef.h"
+#include "board/Trigger.h"
 #include "board/WaveGenerator.h"
 #include "core/GameEnums.h"
 #include "core/IntrusivePtr.h"
@@ -43,6 +46,12 @@ namespace game {
 // Grants the default bonus items once per install ("bonusitemdefaultgetted"), and the starting
 // stock of every item of "ini/bonusitems.xml" with an "initcount" whose count was never stored.
 void checkDefaultBonusesItems();
+
+// The factor from a level file's coordinates to design units; always 1.
+inline constexpr float DesignScale = 1.0f;
+
+// Whether the units hold a creep that keeps the level from finishing (Unit::getIsBlockLevelFinish).
+bool isExistCreep(const std::vector<IntrusivePtr<Unit>>& units);
 
 class GameBoard : public engine::Object, public UnitBoard {
 public:
@@ -63,6 +72,9 @@ public:
     // "images/maps/" (one-based: "map1.jpg"). The A/B-tested value "SwapLevels" ("3:5,7:2", one-based
     // index paths joined by "_") makes a normal or hard level take the files of its partner.
     static std::string levelToFile(const LevelDescriptor& level, bool xml);
+    // The level's background picture: the last variant of the file's "bg" element that passes the
+    // A/B check, else the top element's "bg" attribute, else "images/maps/" + the default name.
+    static std::string getLevelBackground(const LevelDescriptor& level);
 
     // The empty board: the wave generator, the skill parameters of "ini/skills.xml", then the default
     // bonus items.
@@ -85,6 +97,63 @@ public:
     // Records a finished level's score on the leaderboard and resets the board.
     void clear();
     virtual void onLoadFinished() {}
+
+    // --- loading a level ---
+
+    // Reads "ini/maps/" + levelToFile(level, true): the parameters of the mode, routes, tower places
+    // (with their prebuilt towers), event lists, preloaded units, loot, triggers and waves; hands the
+    // top element to the layer; puts the heroes on the field where the level has them; lets the
+    // units without a delay enter; plans the loot and sends the level's start. A missing or broken
+    // file leaves an empty level (logged); missing parts are logged and the rest still loads.
+    void loadLevel(const LevelDescriptor& level);
+    // Start score, start health, health rate and star thresholds of the parameters element.
+    void loadLevelParams(pugi::xml_node& xml);
+    // Every child a route by its "name"; a repeated name is logged and the later route ignored.
+    static void loadRoutes(std::map<int, TripleRoute>& routes, const pugi::xml_node& xml);
+    static void loadRoute(std::vector<engine::Vec2>& points, pugi::xml_node& xml);
+    static void loadTowerPlaces(std::vector<TowerPlaseDef>& places, const pugi::xml_node& xml);
+    // Every child an event list by its "name" (lists of one name add up); a list whose "abtests"
+    // pairs do not all equal the player's A/B values is left out.
+    static void loadEvents(std::map<std::string, EventsList>& events, const pugi::xml_node& xml);
+    // Every child a unit of "ini/units/" + name + ".xml", the element's other attributes over the
+    // file's; on the main line of its route when the level has it (walking), else where it was made.
+    void loadUnits(std::list<std::pair<float, IntrusivePtr<Unit>>>& list, const pugi::xml_node& xml,
+                   const std::map<int, TripleRoute>& routes);
+
+    // --- loot ---
+
+    // "count" (1) drops, each present with "probability" (1.0), chosen among the children by their
+    // weights.
+    void loadLoot(const pugi::xml_node& xml);
+    // The drops of the level at evenly spaced deaths over its creeps (every 30th in a league).
+    void planLoot();
+    const std::vector<Loot>& getLoot() const { return loot; }
+    const std::queue<std::pair<uint64_t, const Loot*>>& getPlannedLoot() const { return plannedLoot; }
+    uint64_t getLootCount() const { return lootCount; }
+    float getLootProbability() const { return lootProbability; }
+
+    // --- triggers ---
+
+    void loadTriggers(const pugi::xml_node& xml);
+    const std::vector<Trigger>& getTriggers() const { return triggers; }
+
+    // --- towers ---
+
+    // A level-1 tower of the name on the place (at its position, turning only to its angles; the
+    // place leaves the field), or at the position when there is no place; added. With pay the build
+    // price is taken first and an unaffordable build gives nothing.
+    IntrusivePtr<Unit> createTower(const std::string& name, BoardTowerPlace* place, const engine::Vec2& position,
+                                   bool pay);
+    // The unit of that tower level at the position, on this board, taking over from upgradedFrom;
+    // with the laboratory's upgrade on its effect. Not added.
+    IntrusivePtr<Unit> buildTower(const std::string& name, const engine::Vec2& position, unsigned level,
+                                  Unit* upgradedFrom);
+    // The tower replaced by its next level in party 2 (same id, at the end of the party); empty when
+    // refused: at its last level, at the battle's cap without ignoreLevelCap, not in party 2, or
+    // unaffordable with pay.
+    IntrusivePtr<Unit> upgradeTower(const IntrusivePtr<Unit>& tower, bool ignoreLevelCap, bool pay);
+    void event_towerBuild(BoardTowerPlace* place, const IntrusivePtr<Unit>& tower);
+    void event_towerUpgrade(const IntrusivePtr<Unit>& tower);
 
     // --- the unit lists ---
 
@@ -115,12 +184,16 @@ public:
 
     // A creep of the name on a route of the board, walking; added.
     IntrusivePtr<Unit> createCreep(const std::string& name, RouteSubType subType, unsigned routeIndex);
+    // The heroes of the squad near the base point (zero: the "base_point" decoration nearest to an
+    // earth route).
+    virtual void createHeroes(const engine::Vec2& basePoint);
     // The creep of the name, loaded (with the macro "unit_name") and named; not added.
     IntrusivePtr<Unit> buildCreep(const std::string& name);
     // Timed skill units count down; the first whose time runs out begins dying (one per frame).
     void updateSkills(float dt);
     bool updateUnitSkills(Unit* unit, float dt) override;
-    void onMove(Unit*) override {}
+    // The level's triggers that the unit now stands inside run for it, once each.
+    void onMove(Unit* unit) override;
 
     // --- targets ---
 
@@ -182,6 +255,8 @@ public:
     virtual void onKill(Unit* killer, Unit* victim);
     // Whether the level has finished.
     virtual bool checkGameFinished();
+    // Analytics of the level's start ("LevelStart", and "LevelStartFirst" once per level and mode).
+    void event_levelStart();
     // The score on the leaderboard: score times health left, or the score alone in survival.
     void dispatchLeaderboards();
     void runAutoGameplay();
@@ -239,6 +314,9 @@ private:
     SkillParams skillParams;
     float lootProbability = 0;
     uint64_t lootCount = 0;
+    std::vector<Loot> loot;
+    // (death number, entry of loot), in ascending death number.
+    std::queue<std::pair<uint64_t, const Loot*>> plannedLoot;
     bool waitAfterLose = false;
     BoardLayer* gameLayer = nullptr;
     float healthRate = 1;
@@ -251,6 +329,7 @@ private:
     int startHealth = 0;
     float targetTimer = 0;
     float targetInterval = kStartTargetInterval;
+    std::vector<Trigger> triggers;
     std::shared_ptr<BoardBot> autoGameplay;
 };
 

@@ -29,6 +29,8 @@ IntrusivePtr<Unit> GameBoard::createCreep(const std::string& name, RouteSubType 
     IntrusivePtr<Unit> creep = buildCreep(name);
     if (!creep) return nullptr;
     const std::vector<engine::Vec2> route = getRandomRoute(creep->getUnitLayer(), routeIndex, subType);
+    // No route of its layer: the creep would stand where it was made for ever (getRandomRoute logs it).
+    if (route.empty()) return nullptr;
     creep->getMover().setRoute(route);
     creep->move();
     creep->setRouteIndex(static_cast<int>(routeIndex));

@@ -88,7 +88,7 @@ std::vector<engine::Vec2> GameBoard::getRandomRoute(int unitLayer, unsigned& rou
         return getRandomRoute(unitLayer, routeIndex, subType);
     }
     if (candidates.empty()) {
-        log_once("GameBoard: no route serves the unit layer %d; the creep stays where it is made", unitLayer);
+        log_once("GameBoard: no route serves the unit layer %d; no creep is made for it", unitLayer);
         return {};
     }
     const TripleRoute& route = *candidates[routeIndex % candidates.size()];

@@ -72,6 +72,11 @@ void WaveGenerator::load(const pugi::xml_node& xml, bool infinity, float healthF
             wave.routeIndexes.push_back(route);
             wave.healthRates.push_back(healthRate);
         };
+        if (count < 0) {
+            // Read as 0: the wave lists its creeps one child each.
+            log_once("waves: count=\"%d\" is below 0; read as 0", count);
+            count = 0;
+        }
         if (count > kMaxCreepsPerWave) {
             log_once("waves: a wave of %d creeps is cut to %d", count, kMaxCreepsPerWave);
             count = kMaxCreepsPerWave;
@@ -82,7 +87,6 @@ void WaveGenerator::load(const pugi::xml_node& xml, bool infinity, float healthF
                 append(defaultName, defaultDelay, score, defaultSubType, defaultRouteIndex, defaultHealthRate * healthFactor);
             continue;
         }
-        if (count < 0) continue;
         int creeps = 0;
         for (pugi::xml_node c = w.first_child(); c; c = c.next_sibling()) {
             if (c.type() != pugi::node_element) continue;
@@ -201,8 +205,10 @@ void WaveGenerator::generateCreep() {
     const std::string name = wave.names.front();
     const int score = wave.scores.front();
     const float healthRate = wave.healthRates.front();
-    IntrusivePtr<Unit> creep = board->createCreep(name, wave.routeSubTypes.front(),
-                                                  static_cast<unsigned>(std::max(0, wave.routeIndexes.front())));
+    // A negative index from the file becomes a large one, which names no route: the creep takes one
+    // of its layer's routes.
+    IntrusivePtr<Unit> creep =
+        board->createCreep(name, wave.routeSubTypes.front(), static_cast<unsigned>(wave.routeIndexes.front()));
     if (creep) {
         creep->setCost(static_cast<unsigned>(std::max(0, score)));
         creep->setRate(unitsRate * healthRate * dynamicUnitsRate);

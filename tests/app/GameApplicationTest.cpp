@@ -106,6 +106,8 @@ TEST_F(GameApplicationTest, EverySettingGetsItsDefaultAndItsMacro) {
         {"showLaboratoryOnEnter", "bool", "yes"},
         {"unitsInSubDirs", "bool", "no"},
         {"heroesCountSelectMin", "int", "1"},
+        {"useHero", "bool", "no"},
+        {"minLevelHero", "int", "0"},
         {"heroesAvailabled", "int", ""},  // the value of "heroesCount", absent here
         {"adsTypeBanner", "string", "none"},
         {"maxTowersLevel", "int", "5"},

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "board/GameBoard.h"
+#include "engine/base/Random.h"
 #include "player/ScoreCounter.h"
 #include "tests/support/BattleTest.h"
 
@@ -98,6 +99,88 @@ TEST_F(WaveFlowTest, InInfinityModeTheWavesNeverRunDry) {
     EXPECT_GE(board->getWaveGenerator().getWaveIndex(), 4u);
     // Two waves left, the last twice the first: the new wave copies the last with every creep doubled.
     EXPECT_EQ(sizesAfterFirst, (std::vector<size_t>{1, 2, 4}));
+}
+
+// Frame by frame: an empty wave ends one frame after it starts; a negative count reads 0, so the
+// wave lists its creeps one child each.
+TEST_F(WaveFlowTest, AnEmptyWaveEndsOneFrameAfterItStartsAndANegativeCountReadsZero) {
+    load(R"(<waves>
+              <wave count="0"/>
+              <wave count="-2" defaultname="rat" defaulthealthrate="1" defaultdelay="0.1"><creep/><creep score="4"/></wave>
+            </waves>)");
+    WaveGenerator& waves = board->getWaveGenerator();
+    ASSERT_EQ(waves.getWaves().size(), 2u);
+    EXPECT_EQ(waves.getWaves().front().size(), 0u);
+    EXPECT_EQ(waves.getWaves().back().size(), 2u);
+    board->startGame();
+    takeJournal();
+    std::vector<std::string> frames;
+    for (int frame = 1; frame <= 12; ++frame) {
+        made.clear();
+        board->update(0.1f);
+        for (const std::string& line : takeJournal())
+            if ((line.rfind("wave ", 0) == 0 && line != "wave finished") || line.rfind("created", 0) == 0) frames.push_back(std::to_string(frame) + " " + line);
+        for (const std::string& line : made) frames.push_back(std::to_string(frame) + " " + line);
+    }
+    EXPECT_EQ(frames, (std::vector<std::string>{
+                          "2 wave 0", "3 waves finished 1",       // announced in 1, started in 2, over in 3
+                          "5 wave 1",                             // announced in 4 (no icon: at once)
+                          "6 created rat", "6 rat 0 20.00 rat",    // each creep after its own 0.1 s
+                          "7 created rat", "7 rat 4 20.00 rat",
+                          "8 waves finished 2"}));
+    EXPECT_TRUE(board->isWavesFinished());
+}
+
+// A creep of a layer that no route serves: nothing is made, nothing breaks, and the wave goes on.
+TEST_F(WaveFlowTest, AWaveCreepOfALayerWithoutRoutesCreatesNothing) {
+    TripleRoute sky;
+    sky.layer = 2;
+    sky.main = {{0, 0}, {100, 0}};
+    board->setCreepsRoutes({sky});
+    for (RouteSubType subType : {RouteSubType::main, RouteSubType::random}) {
+        unsigned index = 0;
+        RouteSubType chosen = subType;
+        EXPECT_TRUE(board->getRandomRoute(1, index, chosen).empty());
+        EXPECT_EQ(board->createCreep("rat", subType, 0), nullptr);
+    }
+    load(R"(<waves><wave defaultname="rat" count="2"/></waves>)");
+    board->startGame();
+    for (int frame = 0; frame < 10; ++frame) board->update(0.25f);
+    EXPECT_EQ(made, (std::vector<std::string>{"waves finished 1"}));
+    EXPECT_TRUE(board->getAllUnits().count(GameBoard::UnitParty::creeps) == 0 ||
+                board->getAllUnits().at(GameBoard::UnitParty::creeps).empty());
+    EXPECT_TRUE(board->isWavesFinished());
+}
+
+// The endless waves of a survival level come from the seeded source: the same seed gives the same
+// waves. A last wave of 12 creeps after a first of 10 doubles each creep with chance 0.2.
+TEST_F(WaveFlowTest, EndlessWavesAreTheSameFromTheSameSeed) {
+    auto grow = [this](uint32_t seed) {
+        IntrusivePtr<GameBoard> b = makeBoard();
+        pugi::xml_document doc;
+        doc.load_string(R"(<waves infinitymodewavestrech="1.5">
+                             <wave defaultname="rat" count="1"/>
+                             <wave defaultname="rat" count="10"/>
+                             <wave defaultname="rat" count="12"/>
+                           </waves>)");
+        b->getWaveGenerator().load(doc.document_element(), true, 1);
+        engine::Random::shared().csrand(seed);
+        std::vector<size_t> sizes;
+        b->waveObservers.add(1, [&](int) { sizes.push_back(b->getWaveGenerator().getWaves().back().size()); });
+        b->startGame();
+        for (int frame = 0; frame < 400 && sizes.size() < 4; ++frame) b->update(0.5f);
+        b->clear();
+        return sizes;
+    };
+    const std::vector<size_t> first = grow(7);
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(grow(7), first);
+    for (size_t n : first) EXPECT_GE(n, 12u);
+    // The first copy: 12 creeps, each doubled with chance 0.2.
+    EXPECT_LE(first[0], 24u);
+    bool differs = false;
+    for (uint32_t seed = 1; seed < 6 && !differs; ++seed) differs = grow(seed) != first;
+    EXPECT_TRUE(differs);
 }
 
 }  // namespace

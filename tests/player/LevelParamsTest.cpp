@@ -63,9 +63,9 @@ TEST_F(LevelParamsTest, TheSampleLevels) {
         const char* exclude;
     };
     const Row rows[] = {
-        {normal(0), Resource::Fuel, 1, 3, 3, 20, 220, ""},
+        {normal(0), Resource::Fuel, 1, 3, 5, 20, 220, ""},
         {hard(0), Resource::Fuel, 2, 1, 0, 0, 0, ""},
-        {normal(1), Resource::Fuel, 2, 3, 4, 20, 250, ""},
+        {normal(1), Resource::Fuel, 2, 3, 5, 20, 250, ""},
         {hard(1), Resource::Fuel, 3, 1, 6, 10, 200, "firegun"},
         {survival(0), Resource::Fuel, 3, 3, 5, 15, 300, ""},
         // Not in the table: zero values, and playing costs nothing.

@@ -4,8 +4,10 @@
 // journal, a recording stand-in of the battlefield layer, a board that notes the steps it makes
 // through its hooks, units made from XML text, and a description of a unit's fields as text.
 
+#include <list>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,11 +16,14 @@
 
 #include "board/BoardLayer.h"
 #include "board/GameBoard.h"
+#include "core/Config.h"
 #include "core/Convert.h"
 #include "core/IntrusivePtr.h"
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/EngineTest.h"
 #include "framework/NodeExt.h"
+#include "framework/ParamCollection.h"
+#include "services/AdsPlugin.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/RecordEvent.h"
 #include "units/Unit.h"
@@ -45,8 +50,17 @@ public:
     std::function<void(ProbeUnit&)> onUpdate;
 };
 
-// The battlefield layer's stand-in: its objects node holds what the board adds, and every call is
-// noted in the journal.
+// A tower place of the recording layer: the definition it was made from.
+class RecordingPlace : public BoardTowerPlace {
+public:
+    explicit RecordingPlace(const TowerPlaseDef& made) : def(made) {}
+    engine::Vec2 getPlacePosition() const override { return def.position; }
+    const std::set<int>& getPossibleAngles() const override { return def.angles; }
+    TowerPlaseDef def;
+};
+
+// The battlefield layer's stand-in: its objects node holds what the board adds, its places the tower
+// places on the field, and every call is noted in the journal.
 class RecordingLayer : public BoardLayer {
 public:
     RecordingLayer() : field(NodeExt_::create()) {}
@@ -68,8 +82,31 @@ public:
     void onStartWave(const WaveInfo& wave) override { journal().push_back("wave " + std::to_string(wave.index)); }
     void onWaveFinished() override { journal().push_back("wave finished"); }
     NodeExt* eventsNode() override { return field.get(); }
+    void loadLevel(const LevelDescriptor& level, const pugi::xml_node& root) override {
+        journal().push_back("layer loads " + level.toString(LevelDescriptor::ZeroBased, '_') + " " + root.name());
+    }
+    // Like the battlefield layer: no second place where one stands (within 1 unit here).
+    BoardTowerPlace* addTowerPlace(const TowerPlaseDef& def) override {
+        for (const auto& place : places) {
+            const engine::Vec2 d = place->def.position - def.position;
+            if (d.x * d.x + d.y * d.y < 1) return nullptr;
+        }
+        journal().push_back("place " + pointToStr(def.position));
+        return places.emplace_back(std::make_unique<RecordingPlace>(def)).get();
+    }
+    void eraseTowerPlace(BoardTowerPlace* place) override {
+        journal().push_back("place taken " + pointToStr(place->getPlacePosition()));
+        std::erase_if(places, [place](const auto& p) { return p.get() == place; });
+    }
+    void createIconForWave(const std::vector<engine::Vec2>& points, const WaveInfo& wave, int routeLayer,
+                           const std::list<std::string>& names, float delay) override {
+        journal().push_back("icon " + (points.empty() ? std::string("-") : pointToStr(points.front())) + " wave " +
+                            std::to_string(wave.index) + " layer " + std::to_string(routeLayer) + " names " +
+                            std::to_string(names.size()) + " delay " + floatToStr(delay));
+    }
 
     IntrusivePtr<NodeExt_> field;
+    std::vector<std::unique_ptr<RecordingPlace>> places;
 };
 
 // A board that notes the steps of its frame that it makes through its own hooks.
@@ -89,6 +126,24 @@ public:
     }
     // As the end of the level does.
     void finish() { gameFinished = true; }
+};
+
+// The analytics events the game sends from now on (statistics switched on, one service linked), each
+// as its payload's text ("event:WaveStart,level:0,..."), in order.
+class AnalyticsRecorder {
+public:
+    AnalyticsRecorder() {
+        Config::shared()->params.set("useStatistic", "yes");
+        AdsPlugin::shared()->use(AdsPlugin::Type::statistic, AdsPlugin::Service::firebase);
+        AdsPlugin::shared()->setStatisticSender(AdsPlugin::Service::firebase,
+                                                [this](const ParamCollection& e) { sent.push_back(e.string()); });
+    }
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        out.swap(sent);
+        return out;
+    }
+    std::vector<std::string> sent;
 };
 
 class BattleTest : public GameTest {

@@ -1,0 +1,125 @@
+// Towers on the board: a tower built on a place (or at a point), its unit file per level, and its
+// upgrade to the next level. The level's prebuilt towers come this way, unpaid.
+
+#include <algorithm>
+#include <string>
+
+#include "board/GameBoard.h"
+#include "core/LogOnce.h"
+#include "framework/ParamCollection.h"
+#include "framework/XmlLoader.h"
+#include "player/BaseController.h"
+#include "player/UserData.h"
+#include "services/AdsPlugin.h"
+
+namespace game {
+
+IntrusivePtr<Unit> GameBoard::createTower(const std::string& name, BoardTowerPlace* place,
+                                          const engine::Vec2& position, bool pay) {
+    if (pay) {
+        // Prices come from the tower table, which this build does not read yet: a paid build is
+        // refused rather than given for free.
+        log_once("GameBoard: paid tower builds need the tower table; '%s' is not built", name.c_str());
+        return nullptr;
+    }
+    const engine::Vec2 at = place ? place->getPlacePosition() : position;
+    IntrusivePtr<Unit> tower = buildTower(name, at, 1, nullptr);
+    if (!tower) return nullptr;
+    tower->setCurrentHealth(100);
+    if (place) tower->getMover().filterAlowedAngles(place->getPossibleAngles());
+    addUnit(tower);
+    if (place) {
+        if (gameLayer) gameLayer->eraseTowerPlace(place);
+        event_towerBuild(place, tower);
+    }
+    if (gameLayer) gameLayer->onCreateUnit(tower.get());
+    Unit::UpgradeSkillInfo::DamageRateFromNearestTesla::refresh(this);
+    return tower;
+}
+
+IntrusivePtr<Unit> GameBoard::buildTower(const std::string& name, const engine::Vec2& position, unsigned level,
+                                         Unit* upgradedFrom) {
+    const std::string levelText = std::to_string(level);
+    if (const auto& preload = BoardHooks::shared().loadInGameResources) preload(name + levelText);
+    const std::string path = Unit::getFolderPath(UnitType::tower) + "/" + name + levelText + ".xml";
+    IntrusivePtr<Unit> tower;
+    {
+        xmlLoader::macros::Temporal macros({{"unit_name", name}, {"tower_level", levelText}});
+        tower = Unit::create();
+        if (tower) tower->load(path);
+    }
+    if (!tower) return nullptr;
+    tower->setPosition(position);
+    tower->setGameBoard(this);
+    tower->setUpgradedUnit(upgradedFrom);
+    const int lab = UserData::shared()->tower_upgradeLevel(name);
+    if (lab > 0) {
+        const float f = 1 + 0.1f * static_cast<float>(lab);
+        qxEffect& effect = tower->getEffect();
+        effect.damage *= f;
+        effect.fireRate *= f;
+        effect.iceRate *= f;
+        effect.electroRate *= f;
+        effect.velocityRate *= f;
+    }
+    return tower;
+}
+
+IntrusivePtr<Unit> GameBoard::upgradeTower(const IntrusivePtr<Unit>& tower, bool ignoreLevelCap, bool pay) {
+    if (!tower) return nullptr;
+    const std::string name = tower->name();
+    const unsigned current = tower->getLevel();
+    const unsigned maxLevel = tower->getMaxLevel();
+    const unsigned cap = tower->getMaxLevelForLevel();
+    if (!(current < maxLevel && (current < cap || ignoreLevelCap))) return nullptr;
+    Units& others = units[UnitParty::others];
+    auto at = std::find(others.begin(), others.end(), tower);
+    if (at == others.end()) return nullptr;
+    if (pay) {
+        log_once("GameBoard: paid tower upgrades need the tower table; '%s' stays as it is", name.c_str());
+        return nullptr;
+    }
+    IntrusivePtr<Unit> next = buildTower(name, tower->position(), current + 1, tower.get());
+    if (!next) return nullptr;
+    next->setLevel(current + 1);
+    next->setMaxLevel(maxLevel);
+    next->setMaxLevelForLevel(cap);
+    next->setId(tower->getId());
+    // The search again: loading the next level's file may have run events that changed the party.
+    at = std::find(others.begin(), others.end(), tower);
+    if (at != others.end()) others.erase(at);
+    others.push_back(next);
+    tower->onRemovedFromGameBoard();
+    if (gameLayer) {
+        gameLayer->removeObject(tower.get());
+        gameLayer->addObject(next.get(), 20);
+    }
+    Unit::UpgradeSkillInfo::DamageRateFromNearestTesla::refresh(this);
+    event_towerUpgrade(tower);
+    if (const auto& dispatch = BaseController::screens().dispatchTutorial)
+        dispatch("level" + level.toString(LevelDescriptor::ZeroBased, '_') + "_upgradetower");
+    return next;
+}
+
+namespace {
+
+void sendTowerEvent(const char* event, const Unit& tower, unsigned level, GameMode mode) {
+    ParamCollection params;
+    params.set("event", event);
+    params.set("tower", tower.name());
+    params.set("level", std::to_string(level));
+    params.set("mode", toStr<GameMode>(mode));
+    AdsPlugin::shared()->sendStatistic_(params);
+}
+
+}  // namespace
+
+void GameBoard::event_towerBuild(BoardTowerPlace*, const IntrusivePtr<Unit>& tower) {
+    if (tower) sendTowerEvent("TurretAtPlace", *tower, tower->getLevel(), level.getMode());
+}
+
+void GameBoard::event_towerUpgrade(const IntrusivePtr<Unit>& tower) {
+    if (tower) sendTowerEvent("TurretUpgrade", *tower, tower->getLevel(), level.getMode());
+}
+
+}  // namespace game
