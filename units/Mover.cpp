@@ -31,8 +31,9 @@ void Mover::reportPosition() {
 void Mover::update(float dt) {
     if (currentSegment >= route.size()) return;
     const float speed = velocity * velocityRate;
-    if (!(speed > 0) || !(dt > 0)) return;
     const float step = speed * dt;
+    // No step without a speed and a time above 0, nor one that is no finite length.
+    if (!(speed > 0) || !(dt > 0) || !std::isfinite(step)) return;
     engine::Vec2 d = route[currentSegment] - position;
     while (d.length() / step < 1) {
         ++currentSegment;

@@ -29,7 +29,8 @@ public:
     // angles, comma-separated, replacing any earlier list when the element exists.
     void load(const pugi::xml_node& xml);
 
-    // One step along the route; nothing once the route is finished or while the speed is not above 0.
+    // One step along the route; nothing once the route is finished, while the speed (velocity times
+    // rate) or the frame time is not above 0, or when their product is no finite length.
     void update(float dt);
 
     // Starts a route at its first point (jumping there and reporting it); an empty route only calls

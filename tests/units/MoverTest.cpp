@@ -108,7 +108,7 @@ TEST_F(MoverTest, NoSpeedNoStepAndNoReport) {
         float dt;
     };
     const Row rows[] = {{0, 1, 0.1f}, {100, 0, 0.1f}, {-100, 1, 0.1f}, {100, -1, 0.1f}, {100, 1, 0}, {100, 1, -0.1f},
-                        {std::nanf(""), 1, 0.1f}};
+                        {std::nanf(""), 1, 0.1f}, {INFINITY, 1, 0.1f}, {3e38f, 3e38f, 0.1f}};
     for (const Row& r : rows) {
         Walker w;
         w.mover.setVelocity(r.velocity);
@@ -338,6 +338,35 @@ TEST_F(WalkingUnitTest, TheSampleScoutWalksItsRouteAndStopsAtItsEnd) {
     // Standing, it goes nowhere.
     scout->update(1.0f);
     EXPECT_EQ(scout->position(), Vec2(140, 130));
+}
+
+TEST_F(WalkingUnitTest, AWalkingCreepRunsItsRotationEvents) {
+    struct Row {
+        const char* events;
+        std::vector<std::string> marks;
+    };
+    const Row rows[] = {
+        // Placed on its route (0), its view forgotten when it starts walking (0 again), down (90).
+        {R"(<e name="on_rotate0"><record mark="r0"/></e><e name="on_rotate90"><record mark="r90"/></e>)",
+         {"r0", "r0", "r90"}},
+        // While it walks, the turn "from idle" is tried first.
+        {R"(<e name="on_rotate0"><record mark="r0"/></e><e name="on_rotate90"><record mark="r90"/></e>
+            <e name="on_rotate_from_idle90"><record mark="idle90"/></e>)",
+         {"r0", "r0", "idle90"}},
+    };
+    for (const Row& r : rows) {
+        IntrusivePtr<Unit> creep = fromXml(R"(name="c" velocity="100")",
+                                           std::string("<events>") + r.events + R"(</events>
+            <mover><params><thresold value="45"/><allowangles value="0,90,180,270"/></params></mover>
+            <machine_unit><transitions><sleep move="move"/><move stop="stop"/></transitions></machine_unit>)");
+        testing_support::journal().clear();
+        creep->getMover().setRoute({{0, 0}, {50, 0}, {50, -50}});
+        creep->move();
+        for (int i = 0; i < 6; ++i) creep->update(0.25f);
+        EXPECT_EQ(testing_support::journal(), r.marks);
+        EXPECT_EQ(creep->currentStateName(), "stop");
+        EXPECT_EQ(creep->getAngle(), -1);  // forgotten when it stops
+    }
 }
 
 }  // namespace
