@@ -1,26 +1,39 @@
 // Towers on the board: a tower built on a place (or at a point), its unit file per level, and its
-// upgrade to the next level. The level's prebuilt towers come this way, unpaid.
+// upgrade to the next level, paid from the battle money at the tower table's prices or (the level's
+// prebuilt towers) unpaid.
 
 #include <algorithm>
 #include <string>
 
 #include "board/GameBoard.h"
+#include "core/AudioEngine.h"
+#include "core/Constants.h"
 #include "core/LogOnce.h"
 #include "framework/ParamCollection.h"
 #include "framework/XmlLoader.h"
+#include "player/Achievements.h"
 #include "player/BaseController.h"
+#include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "services/AdsPlugin.h"
+#include "units/qxTowersInfo.h"
 
 namespace game {
 
 IntrusivePtr<Unit> GameBoard::createTower(const std::string& name, BoardTowerPlace* place,
                                           const engine::Vec2& position, bool pay) {
     if (pay) {
-        // Prices come from the tower table, which this build does not read yet: a paid build is
-        // refused rather than given for free.
-        log_once("GameBoard: paid tower builds need the tower table; '%s' is not built", name.c_str());
-        return nullptr;
+        const int price = static_cast<int>(std::min<unsigned>(qxTowersInfo::shared()->getCost(name, 1), INT32_MAX));
+        ScoreCounter* score = ScoreCounter::shared();
+        if (score->getMoney(mg::Resource(mg::Resource::Level)) < price) {
+            AudioEngine::shared()->playEffect(kSoundGameTowerBuyCancel);
+            return nullptr;
+        }
+        score->subMoney(mg::Resource(mg::Resource::Level), price, false, "game:buildtower:" + name);
+        finishParams.spentOnTowers += price;
+        AudioEngine::shared()->playEffect(kSoundGameTowerBuy);
+        Achievements::shared()->process("spend_gold", price);
+        Achievements::shared()->process("build_tower", 1);
     }
     const engine::Vec2 at = place ? place->getPlacePosition() : position;
     IntrusivePtr<Unit> tower = buildTower(name, at, 1, nullptr);
@@ -76,9 +89,17 @@ IntrusivePtr<Unit> GameBoard::upgradeTower(const IntrusivePtr<Unit>& tower, bool
     auto at = std::find(others.begin(), others.end(), tower);
     if (at == others.end()) return nullptr;
     if (pay) {
-        log_once("GameBoard: paid tower upgrades need the tower table; '%s' stays as it is", name.c_str());
-        return nullptr;
+        const int price =
+            static_cast<int>(std::min<unsigned>(qxTowersInfo::shared()->getCost(name, current + 1), INT32_MAX));
+        ScoreCounter* score = ScoreCounter::shared();
+        if (score->getMoney(mg::Resource(mg::Resource::Level)) < price) return nullptr;
+        AudioEngine::shared()->playEffect(kSoundGameTowerUpgrade);
+        score->subMoney(mg::Resource(mg::Resource::Level), price, false, "game:upgradetower:" + name);
+        if (current + 1 == maxLevel) Achievements::shared()->process("upgrade_towermax", 1);
+        finishParams.spentOnTowers += price;
+        Achievements::shared()->process("tower_upgrade_" + name + std::to_string(current), 1);
     }
+    if (const auto& preload = BoardHooks::shared().loadInGameResources) preload(name + std::to_string(current + 1));
     IntrusivePtr<Unit> next = buildTower(name, tower->position(), current + 1, tower.get());
     if (!next) return nullptr;
     next->setLevel(current + 1);

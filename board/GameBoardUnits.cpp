@@ -28,9 +28,13 @@ IntrusivePtr<Unit> GameBoard::buildCreep(const std::string& name) {
 IntrusivePtr<Unit> GameBoard::createCreep(const std::string& name, RouteSubType subType, unsigned routeIndex) {
     IntrusivePtr<Unit> creep = buildCreep(name);
     if (!creep) return nullptr;
-    const std::vector<engine::Vec2> route = getRandomRoute(creep->getUnitLayer(), routeIndex, subType);
-    // No route of its layer: the creep would stand where it was made for ever (getRandomRoute logs it).
-    if (route.empty()) return nullptr;
+    const int layer = creep->getUnitLayer();
+    if (std::none_of(creepsRoutes.begin(), creepsRoutes.end(), [layer](const TripleRoute& r) { return r.layer == layer; })) {
+        // No route of its layer to pick from: the creep would stand where it was made for ever.
+        log_once("GameBoard: no route serves the unit layer %d; no creep '%s' is made", layer, name.c_str());
+        return nullptr;
+    }
+    const std::vector<engine::Vec2> route = getRandomRoute(layer, routeIndex, subType);
     creep->getMover().setRoute(route);
     creep->move();
     creep->setRouteIndex(static_cast<int>(routeIndex));

@@ -13,17 +13,38 @@
 #include "player/ScoreCounter.h"
 #include "services/AdsPlugin.h"
 #include "services/Leaderboard.h"
+#include "units/qxUnitInfo.h"
 
 namespace game {
 
 // --- waves ---
 
-void GameBoard::onPredelayWave(const WaveInfo& wave, float) {
+void GameBoard::onPredelayWave(const WaveInfo& wave, float delay) {
     if (wave.index == 0 && gameLayer) gameLayer->onFirstWave();
-    // The wave waits for the player only where its icon shows on a route; this board's layer shows
-    // none, so no route holds the wave and it starts in the next frame.
+    // A route is used by the wave when one of its creeps names the route's position and walks the
+    // route's layer; each used route shows a next-wave icon (routes that hide it do not count).
+    bool used = false;
+    qxUnitInfo* info = qxUnitInfo::shared();
+    for (size_t i = 0; i < creepsRoutes.size(); ++i) {
+        const TripleRoute& route = creepsRoutes[i];
+        if (route.hideWaveIcon) continue;
+        bool usedHere = false;
+        auto name = wave.names.begin();
+        for (auto index = wave.routeIndexes.begin(); index != wave.routeIndexes.end() && name != wave.names.end();
+             ++index, ++name) {
+            if (*index >= 0 && static_cast<size_t>(*index) == i && info->info(*name).layer == route.layer) {
+                usedHere = true;
+                break;
+            }
+        }
+        if (!usedHere) continue;
+        used = true;
+        if (gameLayer) gameLayer->createIconForWave(route.main, wave, route.layer, {}, delay);
+    }
+    // The wave waits until the player starts it or its icon's countdown ends (resumeWaves); with no
+    // icon to wait on it starts in the next frame.
     waveGenerator.pause();
-    waveGenerator.resume();
+    if (!used) waveGenerator.resume();
 }
 
 void GameBoard::onStartWave(const WaveInfo& wave) {
@@ -66,9 +87,7 @@ void GameBoard::onFinishWaves() { wavesFinished = true; }
 bool GameBoard::checkWaveFinished() {
     if (!waveFinishedPending) return false;
     auto it = units.find(UnitParty::creeps);
-    if (it != units.end())
-        for (const IntrusivePtr<Unit>& unit : it->second)
-            if (unit->getType() == UnitType::creep && unit->getIsBlockLevelFinish()) return false;
+    if (it != units.end() && isExistCreep(it->second)) return false;
     if (gameLayer) gameLayer->onWaveFinished();
     return true;
 }
@@ -88,7 +107,7 @@ std::vector<engine::Vec2> GameBoard::getRandomRoute(int unitLayer, unsigned& rou
         return getRandomRoute(unitLayer, routeIndex, subType);
     }
     if (candidates.empty()) {
-        log_once("GameBoard: no route serves the unit layer %d; no creep is made for it", unitLayer);
+        log_once("GameBoard: no route serves the unit layer %d; no line to walk", unitLayer);
         return {};
     }
     const TripleRoute& route = *candidates[routeIndex % candidates.size()];

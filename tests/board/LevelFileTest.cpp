@@ -272,5 +272,28 @@ TEST_F(LevelFileTest, ATriggerRunsOnceForAUnitInsideItsCircle) {
     EXPECT_EQ(takeJournal(), (std::vector<std::string>{"trigger"}));
 }
 
+// A paid build or upgrade takes the table's price from the battle money, and is refused without it.
+TEST_F(LevelFileTest, APaidTowerCostsItsPriceAndIsRefusedWithoutIt) {
+    ScoreCounter* score = ScoreCounter::shared();
+    const mg::Resource money(mg::Resource::Level);
+    score->setMoney(money, 99, false);
+    EXPECT_EQ(board->createTower("post", nullptr, engine::Vec2(5, 5), true), nullptr);
+    EXPECT_EQ(score->getMoney(money), 99);
+    score->setMoney(money, 100, false);
+    IntrusivePtr<Unit> tower = board->createTower("post", nullptr, engine::Vec2(5, 5), true);
+    ASSERT_TRUE(tower);
+    EXPECT_EQ(score->getMoney(money), 0);
+    EXPECT_EQ(board->getFinishParams().spentOnTowers, 100);
+    EXPECT_EQ(board->upgradeTower(tower, false, true), nullptr);  // 150 for level 2
+    score->setMoney(money, 150, false);
+    IntrusivePtr<Unit> next = board->upgradeTower(tower, false, true);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->getLevel(), 2u);
+    EXPECT_EQ(next->getId(), tower->getId());
+    EXPECT_EQ(score->getMoney(money), 0);
+    EXPECT_EQ(board->getFinishParams().spentOnTowers, 250);
+    EXPECT_EQ(board->getAllUnits().at(GameBoard::UnitParty::others), GameBoard::Units{next});
+}
+
 }  // namespace
 }  // namespace game

@@ -17,6 +17,7 @@
 namespace game {
 namespace {
 
+using testing_support::AnalyticsRecorder;
 using testing_support::BattleTest;
 
 class WaveFlowTest : public BattleTest {
@@ -34,6 +35,11 @@ protected:
                            floatToStr(creep->getHealth()) + " " + creep->getEffectOnShoot());
         });
         board->waveObservers.add(1, [this](int finished) { made.push_back("waves finished " + std::to_string(finished)); });
+    }
+    // A frame in which the player starts any announced wave at once.
+    void step(float dt) {
+        board->update(dt);
+        board->resumeWaves();
     }
     void load(const std::string& text, bool infinity = false) {
         pugi::xml_document doc;
@@ -58,7 +64,7 @@ TEST_F(WaveFlowTest, CreepsLeaveAfterTheirDelaysAndTheWavesEnd) {
     board->startGame();
     takeJournal();
     const float dt = 0.25f;
-    for (int frame = 0; frame < 40; ++frame) board->update(dt);
+    for (int frame = 0; frame < 40; ++frame) step(dt);
     // Score truncated, health times the level's factor and the units rate (x1.5 after the first wave);
     // a name without a file gives a creep of every default (and the loader's line).
     EXPECT_EQ(made, (std::vector<std::string>{"rat 7 20.00 rat", "rat 7 20.00 rat", "waves finished 1",
@@ -94,7 +100,7 @@ TEST_F(WaveFlowTest, InInfinityModeTheWavesNeverRunDry) {
         for (const WaveInfo& w : board->getWaveGenerator().getWaves()) sizesAfterFirst.push_back(w.size());
     });
     board->startGame();
-    for (int frame = 0; frame < 60; ++frame) board->update(0.5f);
+    for (int frame = 0; frame < 60; ++frame) step(0.5f);
     EXPECT_FALSE(board->isWavesFinished());
     EXPECT_GE(board->getWaveGenerator().getWaveIndex(), 4u);
     // Two waves left, the last twice the first: the new wave copies the last with every creep doubled.
@@ -117,7 +123,7 @@ TEST_F(WaveFlowTest, AnEmptyWaveEndsOneFrameAfterItStartsAndANegativeCountReadsZ
     std::vector<std::string> frames;
     for (int frame = 1; frame <= 12; ++frame) {
         made.clear();
-        board->update(0.1f);
+        step(0.1f);
         for (const std::string& line : takeJournal())
             if ((line.rfind("wave ", 0) == 0 && line != "wave finished") || line.rfind("created", 0) == 0) frames.push_back(std::to_string(frame) + " " + line);
         for (const std::string& line : made) frames.push_back(std::to_string(frame) + " " + line);
@@ -145,7 +151,7 @@ TEST_F(WaveFlowTest, AWaveCreepOfALayerWithoutRoutesCreatesNothing) {
     }
     load(R"(<waves><wave defaultname="rat" count="2"/></waves>)");
     board->startGame();
-    for (int frame = 0; frame < 10; ++frame) board->update(0.25f);
+    for (int frame = 0; frame < 10; ++frame) step(0.25f);
     EXPECT_EQ(made, (std::vector<std::string>{"waves finished 1"}));
     EXPECT_TRUE(board->getAllUnits().count(GameBoard::UnitParty::creeps) == 0 ||
                 board->getAllUnits().at(GameBoard::UnitParty::creeps).empty());
@@ -168,7 +174,10 @@ TEST_F(WaveFlowTest, EndlessWavesAreTheSameFromTheSameSeed) {
         std::vector<size_t> sizes;
         b->waveObservers.add(1, [&](int) { sizes.push_back(b->getWaveGenerator().getWaves().back().size()); });
         b->startGame();
-        for (int frame = 0; frame < 400 && sizes.size() < 4; ++frame) b->update(0.5f);
+        for (int frame = 0; frame < 400 && sizes.size() < 4; ++frame) {
+            b->update(0.5f);
+            b->resumeWaves();
+        }
         b->clear();
         return sizes;
     };
@@ -181,6 +190,80 @@ TEST_F(WaveFlowTest, EndlessWavesAreTheSameFromTheSameSeed) {
     bool differs = false;
     for (uint32_t seed = 1; seed < 6 && !differs; ++seed) differs = grow(seed) != first;
     EXPECT_TRUE(differs);
+}
+
+// The board's side of a wave, in order: the icon on each route the wave uses and the wait for the
+// player; the start's event lists, layer call and analytics; a wave on hidden routes starts at once;
+// the event before each creep after a wave's first; a preloaded unit enters on its own time meanwhile.
+TEST_F(WaveFlowTest, AnnouncedStartedAndFinishedOnTheBoard) {
+    TripleRoute earth, hidden, sky;
+    earth.main = earth.left = earth.right = {{0, 0}, {500, 0}};
+    hidden.main = hidden.left = hidden.right = {{0, 100}, {500, 100}};
+    hidden.hideWaveIcon = true;
+    sky.layer = 2;
+    sky.main = sky.left = sky.right = {{0, 200}, {500, 200}};
+    board->setCreepsRoutes({earth, hidden, sky});
+    pugi::xml_document events;
+    ASSERT_TRUE(events.load_string(R"(<events>
+        <l name="startwave1"><record mark="startwave1"/></l>
+        <l name="startwave_r-2"><record mark="startwave_r-2"/></l>
+        <l name="startwave1normal"><record mark="startwave1normal"/></l>
+        <l name="startwave2"><record mark="startwave2"/></l>
+        <l name="startwave_r-1"><record mark="startwave_r-1"/></l>
+        <l name="startwave2normal"><record mark="startwave2normal"/></l>
+        <l name="prepare_route_to_creep_1"><record mark="prepare 1"/></l>
+      </events>)"));
+    GameBoard::loadEvents(board->getEvents(), events.document_element());
+    load(R"(<waves>
+              <wave defaultname="rat" defaulthealthrate="1" defaultdelay="0.5" count="1" delayonewave="3"/>
+              <wave defaultname="rat" defaulthealthrate="1" defaultdelay="0.5" defaultrouteindex="1" count="2" delayonewave="3"/>
+            </waves>)");
+    board->addPreloadedUnit(1.0f, probe("late", UnitType::other));
+    AnalyticsRecorder analytics;
+    board->startGame();
+    takeJournal();
+    std::vector<std::string> lines;
+    auto frame = [&](int n) {
+        board->update(0.25f);
+        for (const std::string& line : takeJournal())
+            if (line != "wave finished" && line.rfind("update ", 0) != 0 && line.rfind("targets ", 0) != 0)
+                lines.push_back(std::to_string(n) + " " + line);
+    };
+    for (int n = 1; n <= 5; ++n) frame(n);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1 first wave", "1 icon 0.00x0.00 wave 0 layer 1 names 0 delay 0.00",
+                                               "4 add late"}));
+    EXPECT_FALSE(board->isGameStarted());
+    lines.clear();
+    board->resumeWaves();
+    for (int n = 6; n <= 16; ++n) frame(n);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "6 startwave1", "6 startwave_r-2", "6 startwave1normal", "6 wave 0",
+                         "8 created rat", "8 add rat",
+                         // The wave on the hidden route is announced without an icon and starts at once.
+                         "11 startwave2", "11 startwave_r-1", "11 startwave2normal", "11 wave 1",
+                         "13 created rat", "13 add rat", "13 prepare 1", "15 created rat", "15 add rat"}));
+    EXPECT_TRUE(board->isGameStarted());
+    std::vector<std::string> starts;
+    for (const std::string& e : analytics.take())
+        if (e.find("event:WaveStart") == 0) starts.push_back(e);
+    EXPECT_EQ(starts, (std::vector<std::string>{"event:WaveStart,level:0,mode:normal,waveindex:1",
+                                                "event:WaveStartFirstLevel,waveindex:1",
+                                                "event:WaveStart,level:0,mode:normal,waveindex:2",
+                                                "event:WaveStartFirstLevel,waveindex:2"}));
+}
+
+// A league level has no mode name: its third list is the first again, and runs twice.
+TEST_F(WaveFlowTest, ALeagueWaveRunsItsFirstListTwice) {
+    board->setLevel(LevelDescriptor(0, 2, GameMode::league));
+    pugi::xml_document events;
+    ASSERT_TRUE(events.load_string(R"(<events><l name="startwave1"><record mark="startwave1"/></l></events>)"));
+    GameBoard::loadEvents(board->getEvents(), events.document_element());
+    load(R"(<waves><wave defaultname="rat" count="1"/></waves>)", true);
+    board->startGame();
+    takeJournal();
+    for (int n = 0; n < 3; ++n) step(0.25f);
+    const std::vector<std::string> j = takeJournal();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "startwave1"), 2);
 }
 
 }  // namespace
