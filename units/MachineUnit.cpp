@@ -5,16 +5,23 @@
 #include <string>
 
 #include "core/Convert.h"
+#include "core/LogOnce.h"
 #include "units/Unit.h"
 
 namespace game {
 
 namespace {
 
-float duration(const pugi::xml_node& params, const char* state) {
-    const float value = strTo<float>(params.child(state).attribute("duration").value());
-    return std::isfinite(value) ? value : 0.0f;
+// The float of the attribute (0 when absent); a value that is no finite number reads as 0, logged.
+float number(const pugi::xml_node& element, const char* attribute) {
+    const float value = strTo<float>(element.attribute(attribute).value());
+    if (std::isfinite(value)) return value;
+    log_once("machine_unit: %s %s '%s' is no finite number; 0 is used", element.name(), attribute,
+             element.attribute(attribute).value());
+    return 0.0f;
 }
+
+float duration(const pugi::xml_node& params, const char* state) { return number(params.child(state), "duration"); }
 
 }  // namespace
 
@@ -175,9 +182,12 @@ void MachineUnit::state_die_finish() { on_die_finish(); }
 void MachineUnit::load_params(const pugi::xml_node& xml) {
     const pugi::xml_node fire = xml.child("state_readyfire");
     chargeVolume = strTo<int>(fire.attribute("charge_volume").value());
+    if (chargeVolume < 0) {
+        log_once("machine_unit: charge_volume %d is below 0; a burst has no shots", chargeVolume);
+        chargeVolume = 0;
+    }
     shotsLeft = chargeVolume;
-    const float delay = strTo<float>(fire.attribute("delay").value());
-    shotDelay = std::isfinite(delay) ? delay : 0.0f;
+    shotDelay = number(fire, "delay");
     const pugi::xml_attribute have = fire.attribute("havetarget");
     haveTarget = have ? strTo<bool>(have.value()) : true;
     waittargetDuration = duration(xml, "state_waittarget");

@@ -195,14 +195,23 @@ TEST_F(MachineUnitTest, WhatABurstNeedsAndWhenItEnds) {
          {"shot0", "shot1", "-", "charging"}, "charging"},
         // A burst of no shots charges at once.
         {R"(<state_readyfire havetarget="no"/>)", R"(start_state="readyfire")", {"-", "charging"}, "charging"},
+        // A burst of fewer than no shots has none, and a delay that is no number is none (both logged).
+        {R"(<state_readyfire charge_volume="-2" havetarget="no"/>)", R"(start_state="readyfire")", {"-", "charging"},
+         "charging"},
+        {R"(<state_readyfire charge_volume="2" delay="nan" havetarget="no"/>)", R"(start_state="readyfire")",
+         {"shot0", "shot1", "-", "charging"}, "charging"},
         // Without a delay one shot leaves each frame.
         {R"(<state_readyfire charge_volume="3" havetarget="false"/>)", R"(start_state="readyfire")",
          {"shot0", "shot1", "shot2", "-", "charging"}, "charging"},
     };
     for (const Row& r : rows) {
+        engine::testkit::LogCapture log;
         IntrusivePtr<Unit> unit = fromXml(R"(name="u")", burstUnit(r.readyfire, r.machineAttributes));
         EXPECT_EQ(frames(*unit, static_cast<int>(r.frames.size()), 0.25f), r.frames) << r.readyfire;
         EXPECT_EQ(unit->currentStateName(), r.stateAfter) << r.readyfire;
+        const bool bad = std::string(r.readyfire).find("-2") != std::string::npos ||
+                         std::string(r.readyfire).find("nan") != std::string::npos;
+        EXPECT_EQ(log.count("machine_unit"), bad ? 1 : 0) << r.readyfire;
     }
 }
 
