@@ -132,6 +132,11 @@ void Language::select(Packs::const_iterator it) {
 }
 
 std::string Language::string(const std::string& key) const {
+    const auto& texts = currentPack().texts;
+    if (key.find(kMarker) == std::string::npos) {
+        auto found = texts.find(key);
+        return found != texts.end() ? found->second : key;
+    }
     std::string result;
     std::string rest = key;
     for (;;) {
@@ -143,7 +148,6 @@ std::string Language::string(const std::string& key) const {
         result += string(rest.substr(open + 1, close - open - 1));
         rest = rest.substr(close + 1);
     }
-    const auto& texts = currentPack().texts;
     auto found = texts.find(key);
     if (found != texts.end()) return found->second;
     return result + rest;

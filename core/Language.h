@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -27,7 +28,7 @@ namespace game {
 class Language : public Singlton<Language> {
 public:
     struct Pack {
-        std::map<std::string, std::string> texts;
+        std::unordered_map<std::string, std::string> texts;
         // The system font for this language; empty by default.
         std::string systemFont;
         // Widgets ignore their own font files and use the system font.

@@ -82,9 +82,15 @@ bool checkPointInNode(const engine::Node* node, const engine::Vec2& point, int) 
 }
 
 void strechNode(engine::Node* node, const Strech& strech) {
-    if (!node) return;
+    if (!fitToStretch(node, strech)) return;
+    if (auto* receiver = dynamic_cast<StretchReceiver*>(node)) receiver->setStretch(strech);
+}
+
+bool fitToStretch(engine::Node* node, const Strech& strech) {
+    // The target first: a label asks for its size only when there is something to fit.
+    if (!node || strech.size.width == 0 || strech.size.height == 0) return false;
     const engine::Size content = node->contentSize();
-    if (content.width == 0 || content.height == 0 || strech.size.width == 0 || strech.size.height == 0) return;
+    if (content.width == 0 || content.height == 0) return false;
     const float sx = strech.size.width / content.width;
     const float sy = strech.size.height / content.height;
     float scaleX = node->scaleX();
@@ -104,7 +110,7 @@ void strechNode(engine::Node* node, const Strech& strech) {
     if (strech.minScaleX != -1) scaleX = std::max(scaleX, strech.minScaleX);
     if (strech.minScaleY != -1) scaleY = std::max(scaleY, strech.minScaleY);
     node->setScale(scaleX, scaleY);
-    if (auto* receiver = dynamic_cast<StretchReceiver*>(node)) receiver->setStretch(strech);
+    return true;
 }
 
 }  // namespace game

@@ -43,5 +43,7 @@ bool checkPointInNode(const engine::Node* node, const engine::Vec2& point, int u
 
 // Scales the node so that its content fits the stretch size, by the stretch's mode and limits.
 void strechNode(engine::Node* node, const Strech& strech);
+// strechNode's scaling alone, for a receiver that holds the stretch already; true when it scaled.
+bool fitToStretch(engine::Node* node, const Strech& strech);
 
 }  // namespace game

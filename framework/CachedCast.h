@@ -21,19 +21,32 @@ struct CastRow {
     std::ptrdiff_t offsets[32] = {};
 };
 
+// A table of rows by dynamic type, with a few recent types in front of it: a screen mixes a handful
+// of classes, and a hash lookup at every alternation between them would cost more than the cast
+// row saves. Rows never move once made.
+class CastTable {
+public:
+    CastRow& rowOf(const std::type_info* type) {
+        const size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kRecent;
+        if (recentTypes_[slot] != type) {
+            recentRows_[slot] = &rows_[type];
+            recentTypes_[slot] = type;
+        }
+        return *recentRows_[slot];
+    }
+
+private:
+    static constexpr size_t kRecent = 16;
+    const std::type_info* recentTypes_[kRecent] = {};
+    CastRow* recentRows_[kRecent] = {};
+    std::unordered_map<const std::type_info*, CastRow> rows_;
+};
+
 // The row of the object's dynamic type in the table of the source class `From`.
 template <class From>
 CastRow& castRowOf(const From* object) {
-    static auto* table = new std::unordered_map<const std::type_info*, CastRow>;
-    // Elements in a row are mostly of one class: the last row answers first (rows never move).
-    static const std::type_info* lastType = nullptr;
-    static CastRow* lastRow = nullptr;
-    const std::type_info* type = &typeid(*object);
-    if (type != lastType) {
-        lastRow = &(*table)[type];
-        lastType = type;
-    }
-    return *lastRow;
+    static auto* table = new CastTable;
+    return table->rowOf(&typeid(*object));
 }
 
 // dynamic_cast<T*>(object), remembered in the row under the kind number I (unique per T for one row).
@@ -58,15 +71,8 @@ T* castWith(CastRow& row, From* object) {
 template <class T, class From>
 T* cachedCast(From* object) {
     if (!object) return nullptr;
-    static auto* table = new std::unordered_map<const std::type_info*, CastRow>;
-    static const std::type_info* lastType = nullptr;
-    static CastRow* lastRow = nullptr;
-    const std::type_info* type = &typeid(*object);
-    if (type != lastType) {
-        lastRow = &(*table)[type];
-        lastType = type;
-    }
-    return castWith<T, 0>(*lastRow, object);
+    static auto* table = new CastTable;
+    return castWith<T, 0>(table->rowOf(&typeid(*object)), object);
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "core/NodePaths.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Director.h"
+#include "framework/CachedCast.h"
 #include "framework/Factory.h"
 #include "framework/ScreenCallbacks.h"
 #include "framework/SmartScene.h"
@@ -57,7 +58,11 @@ NodeExt::PushLayerHook NodeExt::setPushLayerHook(PushLayerHook hook) {
 
 NodeExt::~NodeExt() = default;
 
-engine::Node* NodeExt::as_node_pointer() { return dynamic_cast<engine::Node*>(this); }
+engine::Node* NodeExt::as_node_pointer() {
+    // Only a found node is kept: during construction the cast may not find it yet.
+    if (!node_) node_ = cachedCast<engine::Node>(this);
+    return node_;
+}
 
 void NodeExt::load(const std::string& directory, const std::string& file) {
     std::string path = directory;
@@ -90,7 +95,7 @@ void NodeExt::onLoaded() {
     // A snapshot, each child held: an override may add or remove children.
     std::vector<IntrusivePtr<engine::Node>> children(node->children().begin(), node->children().end());
     for (const auto& child : children)
-        if (auto* ext = dynamic_cast<NodeExt*>(child.get())) ext->onLoaded();
+        if (auto* ext = cachedCast<NodeExt>(child.get())) ext->onLoaded();
 }
 
 bool NodeExt::setProperty(int, const std::string&) { return false; }

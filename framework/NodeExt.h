@@ -112,6 +112,8 @@ public:
     static PushLayerHook setPushLayerHook(PushLayerHook hook);
 
 private:
+    // The node found by the first as_node_pointer() that found one (its address never changes).
+    engine::Node* node_ = nullptr;
     std::vector<IntrusivePtr<NodeComponent>> components_;
     std::map<std::string, EventsList> events_;
     std::map<std::string, IntrusivePtr<engine::Action>> actions_;

@@ -45,6 +45,9 @@ struct xmlLoader::CompiledDocument {
         std::string value;
     };
     struct Element {
+        pugi::xml_node xml;
+        // The tag is "node".
+        bool isNode = false;
         HeadAttribute type, name, path, templ, macroses;
         uint32_t firstAttribute = 0, attributeCount = 0;
         uint32_t firstChild = 0, childCount = 0;
@@ -82,8 +85,8 @@ std::vector<PrepareXmlService*>& prepareServices() {
     return *v;
 }
 
-std::deque<NodeExt*>& directoryStack() {
-    static auto* d = new std::deque<NodeExt*>;
+std::vector<NodeExt*>& directoryStack() {
+    static auto* d = new std::vector<NodeExt*>;
     return *d;
 }
 
@@ -176,9 +179,14 @@ struct DocumentCache {
     uint64_t generation = 0;
     size_t bytes = 0;
     std::unordered_map<std::string, ParsedFilePtr> files;
+    // The same files by the names they were asked for with the default flags, for this generation
+    // of the file system (while it lasts, a name resolves to the same full path): a template used
+    // again does not resolve its name again.
+    std::unordered_map<std::string, ParsedFilePtr> byName;
 
     void clear() {
         files.clear();
+        byName.clear();
         bytes = 0;
     }
 };
@@ -215,8 +223,15 @@ ParsedFilePtr readParsedFile(const std::string& path, unsigned flags, std::strin
             cache.clear();
             cache.generation = generation;
         }
+        if (flags == pugi::parse_default) {
+            if (auto it = cache.byName.find(path); it != cache.byName.end()) {
+                shared = true;
+                return it->second;
+            }
+        }
         key = cacheKey(fs.fullPath(path), flags);
         if (auto it = cache.files.find(key); it != cache.files.end()) {
+            if (flags == pugi::parse_default) cache.byName.emplace(path, it->second);
             shared = true;
             return it->second;
         }
@@ -247,6 +262,7 @@ ParsedFilePtr readParsedFile(const std::string& path, unsigned flags, std::strin
         if (cache.bytes + file->text.size() > xmlLoader::kMaxCachedBytes) cache.clear();
         cache.bytes += file->text.size();
         cache.files.emplace(std::move(key), file);
+        if (flags == pugi::parse_default) cache.byName.emplace(path, file);
         shared = true;
     }
     return file;
@@ -352,6 +368,8 @@ bool xmlLoader::CompiledDocument::add(pugi::xml_node xml, int depth) {
     elements.emplace_back();
     {
         Element& e = elements[index];
+        e.xml = xml;
+        e.isNode = std::strcmp(xml.name(), "node") == 0;
         e.firstAttribute = static_cast<uint32_t>(attributes.size());
         const Heads heads{&e.type, &e.name, &e.path, &e.templ, &e.macroses};
         for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) {
@@ -603,20 +621,31 @@ void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigne
         for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) set(a.name(), a.value());
     }
 
-    NodeExt* ext = target.ext();
     const CompiledDocument* doc = known->doc;
-    uint32_t k = 0;
+    if (const CompiledDocument::Element* e = known->compiled) {
+        // The element children from the compiled form, without walking the document's nodes.
+        for (uint32_t k = 0; k < e->childCount; ++k) {
+            const uint32_t index = doc->children[e->firstChild + k];
+            const CompiledDocument::Element& c = doc->elements[index];
+            if (c.isNode) loadChild(node, c.xml, depth, doc, index);
+            else applyOtherChild(node, target, c.xml, depth, doc, index);
+        }
+        return;
+    }
     for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        const uint32_t compiledChild = known->child(k++);
-        const char* const tagName = child.name();
-        if (nameIs(tagName, "node")) {
-            loadChild(node, child, depth, doc, compiledChild);
-            continue;
-        }
-        const std::string_view tag = tagName;
+        if (nameIs(child.name(), "node")) loadChild(node, child, depth);
+        else applyOtherChild(node, target, child, depth, nullptr, kNotCompiled);
+    }
+}
+
+void xmlLoader::applyOtherChild(engine::Node* node, PropertyTarget& target, pugi::xml_node child, int depth,
+                                const CompiledDocument* doc, uint32_t compiledChild) {
+    NodeExt* ext = target.ext();
+    {
+        const std::string_view tag = child.name();
         if (tag == "children") {
-            if (child.attribute("validate")) continue;
+            if (child.attribute("validate")) return;
             const CompiledDocument::Element* list = compiledChild != kNotCompiled ? &doc->elements[compiledChild] : nullptr;
             uint32_t j = 0;
             for (pugi::xml_node c = child.first_child(); c; c = c.next_sibling()) {
@@ -777,7 +806,7 @@ void xmlLoader::unbookDirectory(NodeExt* ext) {
     if (engine::Node* node = ext->as_node_pointer()) node->release();
 }
 
-const std::deque<NodeExt*>& xmlLoader::directories() { return directoryStack(); }
+const std::vector<NodeExt*>& xmlLoader::directories() { return directoryStack(); }
 
 // --- parameter collections ---
 

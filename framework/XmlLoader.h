@@ -145,7 +145,7 @@ public:
     static void bookDirectory(NodeExt* ext);
     // Removes the first entry equal to ext, from the front; nothing when there is none.
     static void unbookDirectory(NodeExt* ext);
-    static const std::deque<NodeExt*>& directories();
+    static const std::vector<NodeExt*>& directories();
     // Books for the length of a scope, also when a game hook throws through the loader.
     class DirectoryBooking {
     public:
@@ -259,6 +259,9 @@ private:
     // `known`: the element's heads when the caller found them already.
     static void apply(engine::Node* node, pugi::xml_node xml, int depth, unsigned applied, const ElementHeads* known);
     static void applyFile(engine::Node* node, const std::string& path, int depth);
+    // A child element other than "node" of an element being applied.
+    static void applyOtherChild(engine::Node* node, PropertyTarget& target, pugi::xml_node child, int depth,
+                                const CompiledDocument* doc, uint32_t compiledChild);
     static IntrusivePtr<engine::Node> loadChild(engine::Node* parent, pugi::xml_node xml, int depth,
                                                 const CompiledDocument* doc = nullptr, uint32_t index = kNotCompiled);
     static IntrusivePtr<engine::Node> findOrBuild(engine::Node* parent, int depth,

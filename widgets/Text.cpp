@@ -49,7 +49,8 @@ void Text::setString(const std::string& text) {
     // The first text is the key for language changes; onChangeLocalisation passes the key itself.
     if (key_.empty() && &text != &key_) key_ = text;
     engine::Label::setString(Language::shared()->string(text));
-    strechNode(this, stretch_);
+    // strechNode would hand this label its own stretch again.
+    fitToStretch(this, stretch_);
 }
 
 void Text::onChangeLocalisation() { setString(Language::shared()->string(key_)); }

@@ -321,6 +321,7 @@ void Node::setAnchorPoint(const Vec2& a) {
 
 void Node::setContentSize(const Size& s) {
     size_ = s;
+    sizePending_ = false;
     markTransformDirty();
 }
 
@@ -367,7 +368,8 @@ Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
 }
 
 Rect Node::boundingBox() const {
-    return nodeToParentTransform().applyRect(Rect(0, 0, size_.width, size_.height));
+    const Size& size = contentSize();
+    return nodeToParentTransform().applyRect(Rect(0, 0, size.width, size.height));
 }
 
 // --- colour and opacity ---

@@ -96,9 +96,17 @@ public:
     float skewY() const { return skewY_; }
     void setAnchorPoint(const Vec2& a);
     const Vec2& anchorPoint() const { return anchor_; }
-    Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
+    Vec2 anchorPointInPoints() const {
+        const Size& size = contentSize();
+        return {anchor_.x * size.width, anchor_.y * size.height};
+    }
     virtual void setContentSize(const Size& s);
-    const Size& contentSize() const { return size_; }
+    // A node that works its size out only when it is asked for (a label measuring its text) settles
+    // it here first, so every reader sees the size that the last change gives.
+    const Size& contentSize() const {
+        if (sizePending_) const_cast<Node*>(this)->settleContentSize();
+        return size_;
+    }
 
     const Affine& nodeToParentTransform() const;
     Affine parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
@@ -186,6 +194,16 @@ public:
 
 protected:
     static void bumpTreeVersion();
+    // The content size is stale until the next settleContentSize(): the first reader of the size
+    // (or of what depends on it: the transform, the bounding box) settles it. setContentSize()
+    // ends the wait with the size it is given.
+    void deferContentSize() {
+        sizePending_ = true;
+        transformDirty_ = true;
+    }
+    bool contentSizePending() const { return sizePending_; }
+    // Works the size out (calling setContentSize) or leaves it as it is; the base only ends the wait.
+    virtual void settleContentSize() { sizePending_ = false; }
     // The base visit, leaving out one child or internal child that the node draws on its own terms
     // (a clipping node's stencil).
     void visitExcept(Renderer& renderer, const Affine& parentTransform, uint32_t flags, const Node* skipped);
@@ -219,6 +237,7 @@ private:
     float positionZ_ = 0;
     Vec2 anchor_;
     Size size_;
+    bool sizePending_ = false;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     float skewX_ = 0, skewY_ = 0;

@@ -25,8 +25,17 @@ FontLibrary::FontLibrary() {
 
 std::shared_ptr<FontFace> FontLibrary::face(const std::string& file) {
     ENGINE_ASSERT_THREAD();
+    const uint64_t generation = FileSystem::shared().generation();
+    if (generation != facesByNameGeneration_) {
+        facesByName_.clear();
+        facesByNameGeneration_ = generation;
+    }
+    if (auto it = facesByName_.find(file); it != facesByName_.end()) return it->second;
     const std::string path = FileSystem::shared().fullPath(file);
-    if (auto it = faces_.find(path); it != faces_.end()) return it->second;
+    if (auto it = faces_.find(path); it != faces_.end()) {
+        facesByName_.emplace(file, it->second);
+        return it->second;
+    }
     if (failedFaces_.count(path)) return nullptr;
     std::string error = "file not found";
     std::shared_ptr<FontFace> f;
@@ -39,6 +48,7 @@ std::shared_ptr<FontFace> FontLibrary::face(const std::string& file) {
         return nullptr;
     }
     faces_[path] = f;
+    if (FileSystem::shared().generation() == generation) facesByName_.emplace(file, f);
     return f;
 }
 
@@ -65,6 +75,7 @@ std::shared_ptr<const BitmapFont> FontLibrary::bitmapFont(const std::string& fil
 void FontLibrary::reset() {
     ENGINE_ASSERT_THREAD();
     faces_.clear();
+    facesByName_.clear();
     bitmapFonts_.clear();
     failedFaces_.clear();
     failedBitmapFonts_.clear();

@@ -3,6 +3,7 @@
 // both keyed by full path. A file that cannot be loaded is logged once and then remembered as
 // missing until reset(). Engine thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -36,6 +37,11 @@ private:
 
     FT_LibraryRec_* freetype_ = nullptr;
     std::unordered_map<std::string, std::shared_ptr<FontFace>> faces_;
+    // The faces found by the names asked for, while the file system's generation stays what it was
+    // (so the name still resolves to the same full path): a label that sets its font often does not
+    // resolve the name each time.
+    std::unordered_map<std::string, std::shared_ptr<FontFace>> facesByName_;
+    uint64_t facesByNameGeneration_ = 0;
     std::unordered_map<std::string, std::shared_ptr<const BitmapFont>> bitmapFonts_;
     std::unordered_set<std::string> failedFaces_;
     std::unordered_set<std::string> failedBitmapFonts_;

@@ -214,7 +214,12 @@ const std::string& Label::fontName() const {
 
 void Label::textChanged() {
     dirty_ = true;
+    deferContentSize();
+}
+
+void Label::settleContentSize() {
     updateContent();
+    Node::settleContentSize();
 }
 
 void Label::updateContent() {
@@ -238,7 +243,8 @@ void Label::updateContent() {
     lineCount_ = m.lines;
     const float width = dim.width > 0 ? dim.width : m.width;
     const float height = dim.height > 0 && overflow_ != Overflow::ResizeHeight ? dim.height : m.height;
-    setContentSize(Size(width, height));
+    // A size set since the change stands, as it would have over a size measured at once.
+    if (contentSizePending()) setContentSize(Size(width, height));
 }
 
 Label::Measured Label::measure(float fontSize) {
@@ -321,6 +327,7 @@ Label::Measured Label::measure(float fontSize) {
 
 void Label::draw(Renderer& renderer, const Affine& world, uint32_t) {
     if (!renderer.recording()) return;
+    updateContent();
     DrawCommand cmd = renderer.commandFor(DrawKind::Text, *this, world);
     DrawExtra& extra = renderer.extraOf(cmd);
     extra.text = displayedText();

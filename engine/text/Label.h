@@ -1,6 +1,7 @@
 #pragma once
-// A text node. Its content size comes from measuring the text synchronously, so it is right as soon
-// as a setter returns:
+// A text node. Its content size comes from measuring the text, done when the size (or the line count,
+// the rendered size, a draw) is first asked for after a change, so whoever asks sees the right size
+// as soon as a setter returns, and a run of setters (font, size, text) measures once:
 //  - the UTF-8 text is split into lines at '\n', and each line is wrapped at the wrap width, at the
 //    last space that fits, else between code points;
 //  - width = the widest line; height = lines x line height + (lines - 1) x line spacing; dimensions
@@ -109,7 +110,10 @@ public:
     void setOverflow(Overflow overflow);
     Overflow overflow() const { return overflow_; }
     // The size the text is measured and drawn at: the font's size, or what Shrink chose.
-    float renderedFontSize() const { return renderedSize_; }
+    float renderedFontSize() const {
+        const_cast<Label*>(this)->updateContent();
+        return renderedSize_;
+    }
 
     // --- effects and colour (kept for the draw record; they do not change measuring) ---
     void enableShadow(const Color4B& color = Color4B::Black, const Size& offset = Size(2, -2), int blur = 0);
@@ -121,7 +125,10 @@ public:
     void setTextColor(const Color4B& color) { textColor_ = color; }
     const Color4B& textColor() const { return textColor_; }
 
-    int lineCount() const { return lineCount_; }
+    int lineCount() const {
+        const_cast<Label*>(this)->updateContent();
+        return lineCount_;
+    }
     // Measures again when something changed since the last measuring; otherwise does nothing.
     void refresh() { updateContent(); }
 
@@ -131,8 +138,9 @@ public:
 protected:
     // The text that is measured and drawn; a text field shows its placeholder here.
     virtual const std::string& displayedText() const { return text_; }
-    // Marks the measurement stale and measures at once.
+    // Marks the measurement stale; the next reader of the size measures.
     void textChanged();
+    void settleContentSize() override;
 
 private:
     enum class FontKind { System, TTF, Bitmap };

@@ -128,6 +128,30 @@ TEST_F(LabelTest, TheSameTextAgainDoesNotMeasureAgain) {
     EXPECT_EQ(l->contentSize(), Size(30, 12.5f));
 }
 
+
+// A run of setters measures once, when something first asks; whatever asks sees the size of the
+// last change, and a size set from outside after a change stands until the next change.
+TEST_F(LabelTest, MeasuringWaitsForTheFirstReaderAndASizeSetSinceTheChangeStands) {
+    Label* l = Label::createWithSystemFont("ab", "Arial", 10);
+    l->setAnchorPoint(Vec2(0.5f, 0.5f));
+    l->setPosition(Vec2(100, 100));
+    ASSERT_EQ(l->boundingBox().size, Size(10, 12.5f));
+    l->setString("abcd");
+    l->setSystemFontSize(20);
+    // The bounding box (through the transform's anchor in points) is the first reader here.
+    EXPECT_EQ(l->boundingBox().origin, Vec2(80, 87.5f));
+    EXPECT_EQ(l->boundingBox().size, Size(40, 25));
+    EXPECT_EQ(l->anchorPointInPoints(), Vec2(20, 12.5f));
+
+    l->setString("abcdef");
+    l->setContentSize(Size(7, 7));
+    EXPECT_EQ(l->lineCount(), 1) << "the line count measures the change";
+    EXPECT_EQ(l->renderedFontSize(), 20);
+    EXPECT_EQ(l->contentSize(), Size(7, 7)) << "the size set after the change stands";
+    l->setMaxLineWidth(20);
+    EXPECT_EQ(l->lineCount(), 3);
+    EXPECT_EQ(l->contentSize(), Size(20, 75));
+}
 TEST_F(LabelTest, MissingFontFilesFallBackToSystemMetricsAndAreLoggedOnce) {
     testkit::LogCapture logs;
     Label* a = Label::createWithTTF(TTFConfig("fonts/no_such_font.ttf", 20), "abcd");
