@@ -1,6 +1,6 @@
 #pragma once
 // What the board asks of the subsystems above it: the developer tools' gameplay bot, the loading
-// scene's resources. board/ names no header above it; each subsystem fills its entry as the library
+// scene's resources, the league's blessed hero. board/ names no header above it; each subsystem fills its entry as the library
 // loads (a registration in its own source). Until an entry is filled its default below holds.
 
 #include <functional>
@@ -25,6 +25,9 @@ struct BoardHooks {
     // LoadLevelScene::loadInGameResources(name) while the loading scene exists, before a creep is
     // built. Unfilled, nothing is loaded ahead.
     std::function<void(const std::string& unitName)> loadInGameResources;
+    // ControllerLeague::getBlessedHeroIndex(): the number (from 1) of the league's blessed hero.
+    // Unfilled, no hero is blessed (0).
+    std::function<int()> blessedHeroIndex;
 
     static BoardHooks& shared();
 };

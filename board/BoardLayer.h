@@ -68,6 +68,12 @@ public:
     // wave's countdown (0 for the first wave).
     virtual void createIconForWave(const std::vector<engine::Vec2>& points, const WaveInfo& wave, int routeLayer,
                                    const std::list<std::string>& names, float delay) = 0;
+
+    // The field's decorations of the name, in order ("base_point" marks where heroes stand). None
+    // unless the layer has some.
+    virtual std::vector<engine::Node*> getDecorations(const std::string&) { return {}; }
+    // The heroes are on the field: the interface, when the layer has one, makes its hero menu.
+    virtual void createHeroMenu() {}
 };
 
 }  // namespace game

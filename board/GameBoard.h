@@ -184,11 +184,39 @@ public:
 
     // A creep of the name on a route of the board, walking; added.
     IntrusivePtr<Unit> createCreep(const std::string& name, RouteSubType subType, unsigned routeIndex);
-    // The heroes of the squad near the base point (zero: the "base_point" decoration nearest to an
-    // earth route).
-    virtual void createHeroes(const engine::Vec2& basePoint);
+    // A creep of the name walking the route from the position; added.
+    IntrusivePtr<Unit> createCreep(const std::string& name, const std::vector<engine::Vec2>& route,
+                                   const engine::Vec2& position);
     // The creep of the name, loaded (with the macro "unit_name") and named; not added.
     IntrusivePtr<Unit> buildCreep(const std::string& name);
+    // The squad (heroesOnLevel when not empty) around the base point: the zero point takes the
+    // layer's "base_point" decoration nearest to an earth route, and without one no hero comes.
+    // Then the layer's hero menu and the level's "oncreateheroes" events.
+    virtual void createHeroes(const engine::Vec2& basePoint);
+    // "hero" + (index + 1) at the position, its level (-1: from its experience) and skill levels
+    // (empty: the stored ones), blessed when the league says so; added and kept among the heroes.
+    IntrusivePtr<Hero> createHero(int index, const engine::Vec2& position, int level,
+                                  const std::vector<unsigned>& skillLevels);
+    // The hero of the name at the position, without skills, blessing or a place among the heroes.
+    IntrusivePtr<Hero> createHero(const std::string& name, const engine::Vec2& position);
+    // The first of the heroes named so; empty when none.
+    IntrusivePtr<Hero> getHero(const std::string& name) const;
+    virtual void moveHero(Hero* hero, const engine::Vec2& position);
+    // The units of an active skill of the name around the point (count and lifetime from the skill
+    // parameters when it has them): none unless the point is near a road of the unit's layer. An
+    // air bomb goes to the layer alone and is returned at once; paratroopers leave after their
+    // lifetime. The last unit made, or empty.
+    IntrusivePtr<Unit> createActiveSkillUnit(const std::string& name, const engine::Vec2& point, float lifetime,
+                                             int count);
+    // The unit of a bonus item at the point (near a road only), and the extra copies its bonus
+    // upgrades give near the point, on the nearest earth route. The first unit, or empty.
+    IntrusivePtr<Unit> createBonusItem(const engine::Vec2& point, const std::string& name);
+    // A copy of the route nearest to the point within the distance (which ends as that route's
+    // distance); hero routes skipped when asked. The layer is not looked at. Empty when none.
+    TripleRoute getRoute(int layer, const engine::Vec2& point, float& distance, bool skipHeroRoutes) const;
+    // The distance to the nearest point of the routes of the layer, written into nearest; the
+    // largest float (nearest untouched) without such a route.
+    float getNearestRoutePoint(int layer, const engine::Vec2& point, engine::Vec2& nearest) const;
     // Timed skill units count down; the first whose time runs out begins dying (one per frame).
     void updateSkills(float dt);
     bool updateUnitSkills(Unit* unit, float dt) override;
@@ -271,7 +299,7 @@ public:
     virtual const SkillParams& getSkillParams() const { return skillParams; }
     virtual bool getWaitAfterLose() const { return waitAfterLose; }
     virtual void setWaitAfterLose(bool value) { waitAfterLose = value; }
-    virtual const std::vector<TripleRoute>& getCreepsRoutes() const { return creepsRoutes; }
+    const std::vector<TripleRoute>& getCreepsRoutes() const override { return creepsRoutes; }
     virtual void setCreepsRoutes(const std::vector<TripleRoute>& routes) { creepsRoutes = routes; }
     FinishLevelParams& getFinishParams() { return finishParams; }
     float getLevelTime() const { return levelTime; }
@@ -294,6 +322,8 @@ protected:
     int starThresholds[3] = {0, 0, 0};
 
 private:
+    // The tutorial hears that the hero of the name is on the field.
+    void dispatchHeroCreated(const std::string& name) const;
     // One direction of the target pass.
     void assignTargets(const Units& attackers, const Units& defenders);
     // Erases the unit from its party list; false when it is in neither.

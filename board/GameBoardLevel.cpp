@@ -276,11 +276,6 @@ std::string GameBoard::getLevelBackground(const LevelDescriptor& level) {
     return result;
 }
 
-void GameBoard::createHeroes(const engine::Vec2&) {
-    // The hero squad on the field comes with the units of the board; until then no hero is placed.
-    log_once("GameBoard: heroes are not placed on the field in this build");
-}
-
 // --- loot ---
 
 void GameBoard::loadLoot(const pugi::xml_node& xml) {

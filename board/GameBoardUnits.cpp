@@ -1,7 +1,9 @@
-// Units in play: creeps, the skills' step, the target pass and its rules, death and removal.
+// Units in play: creeps, heroes, the units of active skills and bonus items, the skills' step, the
+// routes' searches, the target pass and its rules, death and removal.
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/GameBoard.h"
 #include "core/AudioEngine.h"
@@ -11,16 +13,42 @@
 #include "engine/base/Random.h"
 #include "framework/XmlLoader.h"
 #include "player/Achievements.h"
+#include "player/BaseController.h"
+#include "player/mg/ModelUser.h"
+#include "player/mg/SystemBonusUpgrade.h"
+#include "units/Airbomb.h"
+#include "units/HeroExp.h"
+#include "units/UnitUnstoppable.h"
+#include "units/UnitWithFadeEffects.h"
 #include "units/UnitsDictionary.h"
+#include "units/qxUnitInfo.h"
 
 namespace game {
+
+namespace {
+
+// The limit of the search for the base point among the "base_point" decorations.
+constexpr float kBasePointSearch = 100000000;
+// The squad stands on a circle of this radius around the base point.
+constexpr float kSquadRadius = 20;
+constexpr int kEarth = static_cast<int>(UnitLayer::earth);
+// Above every unit on the field.
+constexpr int kAirbombZOrder = 9999;
+
+std::string heroName(unsigned index) { return "hero" + std::to_string(static_cast<uint64_t>(index) + 1); }
+
+// Uniform in [low, high), from the engine's random source.
+float uniform(float low, float high) { return low + static_cast<float>(engine::Random::shared().unit()) * (high - low); }
+
+}  // namespace
 
 // --- creeps ---
 
 IntrusivePtr<Unit> GameBoard::buildCreep(const std::string& name) {
     if (const auto& preload = BoardHooks::shared().loadInGameResources) preload(name);
     xmlLoader::macros::Temporal macros({{"unit_name", name}});
-    IntrusivePtr<Unit> creep = Unit::create(this, UnitsDictionary::shared()->getUnitPath(UnitType::creep, name));
+    IntrusivePtr<Unit> creep =
+        UnitWithFadeEffects::create(this, UnitsDictionary::shared()->getUnitPath(UnitType::creep, name));
     if (creep) creep->setName(name);
     return creep;
 }
@@ -42,6 +70,232 @@ IntrusivePtr<Unit> GameBoard::createCreep(const std::string& name, RouteSubType 
     if (gameLayer) gameLayer->onCreateUnit(creep.get());
     addUnit(creep);
     return creep;
+}
+
+IntrusivePtr<Unit> GameBoard::createCreep(const std::string& name, const std::vector<engine::Vec2>& route,
+                                      const engine::Vec2& position) {
+    IntrusivePtr<Unit> creep = buildCreep(name);
+    if (!creep) return nullptr;
+    creep->getMover().setRoute(route);
+    creep->move();
+    creep->getMover().setLocation(position);
+    if (gameLayer) gameLayer->onCreateUnit(creep.get());
+    addUnit(creep);
+    return creep;
+}
+
+// --- heroes ---
+
+void GameBoard::createHeroes(const engine::Vec2& basePoint) {
+    engine::Vec2 base = basePoint;
+    if (base.isZero()) {
+        float best = kBasePointSearch;
+        engine::Node* kept = nullptr;
+        for (engine::Node* decoration : gameLayer ? gameLayer->getDecorations("base_point") : std::vector<engine::Node*>()) {
+            float distance = best;
+            if (checkPointOnRoute(creepsRoutes, decoration->position(), best, kEarth, &distance) && distance < best) {
+                best = distance;
+                kept = decoration;
+            }
+        }
+        if (!kept) return;
+        base = kept->position();
+    }
+
+    const std::vector<unsigned> squad = heroesOnLevel.empty() ? HeroExp::shared()->getSquad() : heroesOnLevel;
+    std::vector<engine::Vec2> offsets;
+    computePointsByRadius(offsets, squad.size() == 1 ? 0.f : kSquadRadius, static_cast<int>(squad.size()), 0);
+    for (size_t i = 0; i < squad.size() && i < offsets.size(); ++i) {
+        const unsigned index = squad[i];
+        if (index == HeroExp::kNoHero) continue;
+        if (index > static_cast<unsigned>(INT32_MAX - 1)) {
+            log_once("board: the squad names the hero index %u, which no hero has", index);
+            continue;
+        }
+        if (!getHero(heroName(index))) createHero(static_cast<int>(index), base + offsets[i], -1, {});
+    }
+    if (gameLayer) {
+        for (const IntrusivePtr<Hero>& hero : heroes) gameLayer->onCreateUnit(hero.get());
+        gameLayer->createHeroMenu();
+    }
+    runEvent("oncreateheroes");
+}
+
+namespace {
+
+// The hero file of the name, loaded with the macro "unit_name"; a hero whose file gives it no name
+// is named after the hero, so that it is found by its name.
+IntrusivePtr<Hero> loadHero(UnitBoard* board, const std::string& name) {
+    xmlLoader::macros::Temporal macros({{"unit_name", name}});
+    IntrusivePtr<Hero> hero = Hero::create(board, UnitsDictionary::shared()->getUnitPath(UnitType::hero, name));
+    if (hero && hero->name().empty()) hero->setName(name);
+    return hero;
+}
+
+}  // namespace
+
+void GameBoard::dispatchHeroCreated(const std::string& name) const {
+    if (const auto& tutorial = BaseController::screens().dispatchTutorial)
+        tutorial("level" + level.toString(LevelDescriptor::ZeroBased, '_') + "_hero_created_" + name);
+}
+
+IntrusivePtr<Hero> GameBoard::createHero(int index, const engine::Vec2& position, int level,
+                                         const std::vector<unsigned>& skillLevels) {
+    if (index < 0) return nullptr;
+    const std::string name = heroName(static_cast<unsigned>(index));
+    IntrusivePtr<Hero> hero = loadHero(this, name);
+    if (!hero) return nullptr;
+    hero->setGameBoard(this);
+    hero->initSkills(skillLevels, level);
+    hero->setPosition(position);
+    hero->moveTo(position);
+    hero->stop();
+    const auto& blessed = BoardHooks::shared().blessedHeroIndex;
+    if (blessed && blessed() == index + 1) hero->bless();
+    addUnit(hero);
+    heroes.push_back(hero);
+    dispatchHeroCreated(name);
+    return hero;
+}
+
+IntrusivePtr<Hero> GameBoard::createHero(const std::string& name, const engine::Vec2& position) {
+    IntrusivePtr<Hero> hero = loadHero(this, name);
+    if (!hero) return nullptr;
+    hero->setGameBoard(this);
+    hero->setPosition(position);
+    hero->moveTo(position);
+    hero->stop();
+    addUnit(hero);
+    dispatchHeroCreated(name);
+    return hero;
+}
+
+IntrusivePtr<Hero> GameBoard::getHero(const std::string& name) const {
+    for (const IntrusivePtr<Hero>& hero : heroes)
+        if (hero->name() == name) return hero;
+    return nullptr;
+}
+
+void GameBoard::moveHero(Hero* hero, const engine::Vec2& position) {
+    if (hero) hero->moveTo(position);
+}
+
+// --- the units of active skills and bonus items ---
+
+IntrusivePtr<Unit> GameBoard::createActiveSkillUnit(const std::string& name, const engine::Vec2& point,
+                                                    float lifetime, int count) {
+    if (name.empty()) return nullptr;
+    const qxUnitInfo::Info info = qxUnitInfo::shared()->info(name);
+    // The first level's values; a skill without levels has none, and the arguments hold.
+    const SkillParams::Params* params = skillParams.get(name);
+    if (params && !params->count.empty() && !params->lifetime.empty()) {
+        count = static_cast<int>(std::min<unsigned>(params->count.front(), INT32_MAX));
+        lifetime = params->lifetime.front();
+    }
+    if (count < 1) return nullptr;
+
+    const std::string path = UnitsDictionary::shared()->getUnitPath(info.type, name);
+    IntrusivePtr<Unit> last;
+    for (int i = 0; i < count; ++i) {
+        const engine::Vec2 p = count == 1 ? point : getRandPointInPlace(point, info.radius / 4);
+        // The caller's point, not p: every pass or none makes a unit.
+        if (!checkPointOnRoute(creepsRoutes, point, skillParams.distanceToRoad, info.layer)) continue;
+        xmlLoader::macros::Temporal macros({{"unit_name", name}});
+        IntrusivePtr<Unit> unit;
+        switch (info.type) {
+            case UnitType::unstoppable: unit = UnitUnstoppable::create(this, path); break;
+            case UnitType::airbomb: {
+                IntrusivePtr<Airbomb> bomb = Airbomb::create(this, path, point);
+                if (!bomb) return last;
+                bomb->setName(name);
+                if (gameLayer) gameLayer->addObject(bomb.get(), kAirbombZOrder);
+                return bomb;
+            }
+            case UnitType::desant: {
+                IntrusivePtr<UnitDesant> desant = UnitDesant::create(this, path);
+                if (desant) desant->setBasePosition(p);
+                unit = desant;
+                break;
+            }
+            default: unit = Unit::create(this, path); break;
+        }
+        if (!unit) continue;
+        unit->setPosition(p);
+        addUnit(unit);
+        if (gameLayer) gameLayer->onCreateUnit(unit.get());
+        if (info.type == UnitType::desant) timedSkillUnits.emplace_back(unit, lifetime);
+        last = unit;
+    }
+    return last;
+}
+
+IntrusivePtr<Unit> GameBoard::createBonusItem(const engine::Vec2& point, const std::string& name) {
+    const qxUnitInfo::Info info = qxUnitInfo::shared()->info(name);
+    if (!checkPointOnRoute(creepsRoutes, point, skillParams.distanceToRoad, info.layer)) return nullptr;
+    const std::string path = UnitsDictionary::shared()->getUnitPath(info.type, name);
+    const bool desant = info.type == UnitType::desant;
+    xmlLoader::macros::Temporal macros({{"unit_name", name}});
+    // A copy of the item's unit: a paratrooper guarding base, or any other unit.
+    const auto make = [&](const engine::Vec2& at, const engine::Vec2& base) -> IntrusivePtr<Unit> {
+        IntrusivePtr<Unit> unit;
+        if (desant) {
+            IntrusivePtr<UnitDesant> soldier = UnitDesant::create(this, path);
+            if (soldier) soldier->setBasePosition(base);
+            unit = soldier;
+        } else {
+            unit = Unit::create(this, path);
+        }
+        if (!unit) return nullptr;
+        unit->setPosition(at);
+        addUnit(unit);
+        return unit;
+    };
+    IntrusivePtr<Unit> first = make(point, point);
+
+    // The bonus upgrades may add copies; without the player's upgrades there are none.
+    const mg::ModelUser* user = BaseController::shared()->getUser();
+    const int extra = user && user->system_bonus_upgrade ? user->system_bonus_upgrade->get_add_count(name) : 0;
+    for (int i = 0; i < extra; ++i) {
+        // The coordinates themselves are scaled: the copies fall near the point, farther off the
+        // farther the point lies from the field's origin.
+        const float fx = uniform(0.8f, 1.2f);
+        const float fy = uniform(0.8f, 1.2f);
+        const engine::Vec2 p(point.x * fx, point.y * fy);
+        engine::Vec2 q;
+        getNearestRoutePoint(kEarth, p, q);
+        if (desant) make(p, q);
+        else make(q, q);
+    }
+    return first;
+}
+
+// --- routes ---
+
+TripleRoute GameBoard::getRoute(int, const engine::Vec2& point, float& distance, bool skipHeroRoutes) const {
+    const TripleRoute* best = nullptr;
+    for (const TripleRoute& route : creepsRoutes) {
+        if (skipHeroRoutes && route.onlyForHero) continue;
+        float d = distance;
+        if (checkPointOnRoute(point, route, distance, &d)) {
+            distance = d;
+            best = &route;
+        }
+    }
+    return best ? *best : TripleRoute();
+}
+
+float GameBoard::getNearestRoutePoint(int layer, const engine::Vec2& point, engine::Vec2& nearest) const {
+    float best = std::numeric_limits<float>::max();
+    for (const TripleRoute& route : creepsRoutes) {
+        if (route.layer != layer) continue;
+        engine::Vec2 candidate;
+        const float d = route.getNearestPoint(point, candidate);
+        if (d < best) {
+            best = d;
+            nearest = candidate;
+        }
+    }
+    return best;
 }
 
 // --- skills ---

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "board/BoardHooks.h"
 #include "core/JsonHelper.h"
 #include "core/LogOnce.h"
 #include "core/TimeTexts.h"
@@ -33,6 +34,7 @@ int64_t storedSeconds(const char* key) {
     sources.isLeagueAvailable = [] { return ControllerLeague::isAvailabled(); };
     sources.leagueState = [] { return ControllerLeague::shared()->getState(); };
     sources.isCurrentLeagueViewed = [] { return ControllerLeague::shared()->isViewedCurrentLeague(); };
+    BoardHooks::shared().blessedHeroIndex = [] { return ControllerLeague::shared()->getBlessedHeroIndex(); };
     return true;
 }();
 

@@ -41,6 +41,9 @@ public:
     void sort();
     const std::vector<LeaguePlayer>& players() const { return standings; }
     const Json::Value& config() const { return configuration; }
+    // The number (from 1) of the current league's blessed hero; 1 until a league draws one. Kept in
+    // memory only.
+    int getBlessedHeroIndex() const { return blessedHeroIndex; }
 
 protected:
     friend class Singlton<ControllerLeague>;
@@ -49,6 +52,7 @@ protected:
 private:
     Json::Value configuration;
     std::vector<LeaguePlayer> standings;
+    int blessedHeroIndex = 1;
 };
 
 }  // namespace game

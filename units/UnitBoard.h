@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/IntrusivePtr.h"
+#include "core/TripleRoute.h"
 #include "engine/base/Types.h"
 
 namespace game {
@@ -34,6 +35,8 @@ public:
     virtual bool checkTargetByRadius(const Unit* unit, const engine::Vec2& centre, float radius) const = 0;
     // Whether the attacker's type may attack the target's.
     virtual bool checkTargetByUnitType(const Unit* target, const Unit* attacker) const = 0;
+    // The level's routes, in the level's order (soldiers and heroes find their paths along them).
+    virtual const std::vector<TripleRoute>& getCreepsRoutes() const = 0;
 };
 
 }  // namespace game
