@@ -306,5 +306,35 @@ TEST_F(UnitsOnBoardTest, RouteSearches) {
     EXPECT_EQ(nearest, engine::Vec2(-1, -1));
 }
 
+TEST_F(UnitsOnBoardTest, AParatrooperWalksAlongTheRoutesToItsNewBase) {
+    board = roadBoard();
+    TripleRoute along;
+    along.main = {engine::Vec2(0, 100), engine::Vec2(100, 100), engine::Vec2(200, 100), engine::Vec2(300, 100),
+                  engine::Vec2(400, 100)};
+    TripleRoute down;
+    down.main = {engine::Vec2(400, 100), engine::Vec2(400, 200), engine::Vec2(400, 300), engine::Vec2(400, 400)};
+    board->setCreepsRoutes({along, down});
+    IntrusivePtr<UnitDesant> para = UnitDesant::create(board.get(), "ini/units/para.xml");
+    ASSERT_TRUE(para);
+    para->setPosition(engine::Vec2(100, 100));
+    para->setBasePosition(engine::Vec2(100, 100));
+
+    // Farther than 50 from every road: no path; the unit stays and keeps its base.
+    EXPECT_FALSE(para->moveTo(engine::Vec2(250, 300)));
+    EXPECT_EQ(para->getBasePosition(), engine::Vec2(100, 100));
+    EXPECT_EQ(para->currentStateName(), "sleep");
+
+    // Reached only through the second road: along the first to where they meet, then down.
+    ASSERT_TRUE(para->moveTo(engine::Vec2(400, 380)));
+    EXPECT_EQ(para->getBasePosition(), engine::Vec2(400, 380));
+    EXPECT_EQ(para->currentStateName(), "move");
+    const std::vector<engine::Vec2> expected = {
+        engine::Vec2(100, 100), engine::Vec2(100, 100), engine::Vec2(200, 100), engine::Vec2(300, 100),
+        engine::Vec2(400, 100), engine::Vec2(400, 100), engine::Vec2(400, 200), engine::Vec2(400, 300),
+        engine::Vec2(400, 380)};
+    EXPECT_EQ(para->getMover().getRoute(), expected);
+    EXPECT_FLOAT_EQ(UnitDesant::getRouteLength(expected), 580);
+}
+
 }  // namespace
 }  // namespace game
