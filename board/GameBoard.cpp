@@ -57,7 +57,6 @@ LevelDescriptor swapped(const LevelDescriptor& level) {
 
 constexpr char kSkillsFile[] = "ini/skills.xml";
 constexpr char kBonusItemsFile[] = "ini/bonusitems.xml";
-constexpr char kDefaultBonusesGranted[] = "bonusitemdefaultgetted";
 
 }  // namespace
 
@@ -78,14 +77,14 @@ void checkDefaultBonusesItems() {
     UserData* user = UserData::shared();
     const xmlLoader::Document doc = xmlLoader::cachedDoc(kBonusItemsFile);
     const pugi::xml_node top = doc->document_element();
-    if (user->get<bool>(kDefaultBonusesGranted, true)) {
+    if (user->get<bool>(userkeys::kBonusItemDefaultGranted, true)) {
         for (pugi::xml_node item = top.first_child(); item; item = item.next_sibling()) {
             if (item.type() != pugi::node_element) continue;
             const int index = strTo<int>(item.attribute("default").value());
             const pugi::xml_attribute initial = item.attribute("initcount");
             user->bonusitem_add(index, initial ? strTo<int>(initial.value()) : index);
         }
-        user->write<bool>(kDefaultBonusesGranted, false);
+        user->write<bool>(userkeys::kBonusItemDefaultGranted, false);
     }
     for (pugi::xml_node item = top.first_child(); item; item = item.next_sibling()) {
         if (item.type() != pugi::node_element || !item.attribute("initcount")) continue;

@@ -115,6 +115,8 @@ IntrusivePtr<Unit> GameBoard::upgradeTower(const IntrusivePtr<Unit>& tower, bool
         gameLayer->removeObject(tower.get());
         gameLayer->addObject(next.get(), 20);
     }
+    // The old tower leaves the board: its targets and its attackers let go of it.
+    leaveBoard(tower);
     Unit::UpgradeSkillInfo::DamageRateFromNearestTesla::refresh(this);
     event_towerUpgrade(tower);
     if (const auto& dispatch = BaseController::screens().dispatchTutorial)

@@ -33,6 +33,8 @@ inline constexpr char kUnlockAllTowers[] = "unlock_alltowers";
 inline constexpr char kBonusItem[] = "bonusitem";
 inline constexpr char kBonusItemCapacity[] = "bonusitemcapacity";
 inline constexpr char kSelectedBonusItems[] = "selectedbonusitems";
+// True until the default bonus items have been granted once (read with default true).
+inline constexpr char kBonusItemDefaultGranted[] = "bonusitemdefaultgetted";
 
 // --- heroes ---
 inline constexpr char kHeroCurrent[] = "hero_current";

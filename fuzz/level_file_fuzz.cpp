@@ -1,19 +1,32 @@
-// A level's own file ("ini/maps/map0.xml" and the like) is game content edited by hand; the level
+// A level's own file ("ini/maps/map0.xml" and the like) is game content edited by hand. The level
 // table reads its header: the waves, the lives and the starting battle money of each mode, and the
-// excluded towers. No file may crash the table, and every count it reads stays a count.
+// excluded towers; the battle board reads all of it: parameters, routes, tower places and their
+// prebuilt towers, event lists, preloaded units, loot, triggers and waves. No file may crash either,
+// every count the table reads stays a count, and no unit the board made outlives the board.
 //
 // The input is the file of the first level, read for the level and for its hard twin, and the file
-// of the first survival level.
+// of the first survival level; each is then loaded onto a board, which runs a few frames (every
+// announced wave started at once).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "board/BoardLayer.h"
+#include "board/GameBoard.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/device/Device.h"
 #include "engine/files/FileSystem.h"
+#include "framework/Macros.h"
+#include "framework/NodeExt.h"
 #include "fuzz/FuzzSupport.h"
 #include "player/LevelDescriptor.h"
 #include "player/LevelParams.h"
+#include "units/Unit.h"
 
 namespace {
 
@@ -21,6 +34,53 @@ std::string& root() {
     static std::string dir;
     return dir;
 }
+
+void writeText(const std::string& path, const std::string& text) {
+    fuzz::writeFile(root() + "/" + path, text.data(), text.size());
+}
+
+class Place : public game::BoardTowerPlace {
+public:
+    explicit Place(const game::TowerPlaseDef& d) : def(d) {}
+    engine::Vec2 getPlacePosition() const override { return def.position; }
+    const std::set<int>& getPossibleAngles() const override { return def.angles; }
+    game::TowerPlaseDef def;
+};
+
+// The battlefield layer's least: a field node for the units and the places, one per position.
+class Field : public game::BoardLayer {
+public:
+    Field() : field(game::NodeExt_::create()) {}
+    ~Field() override { field->removeAllChildren(); }
+    void addObject(engine::Node* node, int z) override {
+        if (!node->parent()) field->addChild(node, z);
+    }
+    void removeObject(engine::Node* node) override {
+        if (node->parent() == field.get()) field->removeChild(node);
+    }
+    void startGame() override {}
+    void onCreateUnit(game::Unit*) override {}
+    void onDeathUnit(game::Unit*) override {}
+    void onDeathCanceled(game::Unit*) override {}
+    void onFirstWave() override {}
+    void onStartWave(const game::WaveInfo&) override {}
+    void onWaveFinished() override {}
+    game::NodeExt* eventsNode() override { return field.get(); }
+    void loadLevel(const game::LevelDescriptor&, const pugi::xml_node&) override {}
+    game::BoardTowerPlace* addTowerPlace(const game::TowerPlaseDef& def) override {
+        for (const auto& p : places)
+            if (p->def.position == def.position) return nullptr;
+        return places.emplace_back(std::make_unique<Place>(def)).get();
+    }
+    void eraseTowerPlace(game::BoardTowerPlace* place) override {
+        std::erase_if(places, [place](const auto& p) { return p.get() == place; });
+    }
+    void createIconForWave(const std::vector<engine::Vec2>&, const game::WaveInfo&, int, const std::list<std::string>&,
+                           float) override {}
+
+    game::IntrusivePtr<game::NodeExt_> field;
+    std::vector<std::unique_ptr<Place>> places;
+};
 
 }  // namespace
 
@@ -32,9 +92,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs.setWritableDirectory(fuzz::scratchDir("level_file_store"));
     fs.setMissingFileNotice(false);
     fs.createDirectory(root() + "/ini/maps");
-    const std::string levels =
-        "<levels><level_1 star1=\"10\" star2=\"20\" star3=\"30\"/><!-- survival --><level_2><award score_gold=\"5\"/></level_2></levels>";
-    fuzz::writeFile(root() + "/ini/levels.xml", levels.data(), levels.size());
+    fs.createDirectory(root() + "/ini/units");
+    writeText("ini/levels.xml",
+              "<levels><level_1 star1=\"10\" star2=\"20\" star3=\"30\"/><!-- survival --><level_2><award score_gold=\"5\"/></level_2></levels>");
+    // A creep and a two-level tower for the file to name.
+    writeText("ini/units/rat.xml",
+              "<unit unittype=\"creep\" name=\"rat\" health=\"10\" velocity=\"40\"><machine_unit><transitions>"
+              "<sleep move=\"move\"/><move die=\"death\"/><death stop=\"stop\"/></transitions></machine_unit></unit>");
+    writeText("ini/units/post1.xml", "<unit unittype=\"tower\" name=\"post\" maxlevel=\"2\" radius=\"80\"/>");
+    writeText("ini/units/post2.xml", "<unit template=\"ini/units/post1.xml\" radius=\"90\"/>");
     return 0;
 }
 
@@ -56,5 +122,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)table->getExclude(level);
         (void)table->getReward(level, 3);
     }
+    for (const game::LevelDescriptor& level : {normal, hard, survival}) {
+        game::Macros::clear();
+        {
+            Field field;
+            game::IntrusivePtr<game::GameBoard> board = game::make_intrusive<game::GameBoard>();
+            board->setLayer(&field);
+            board->loadLevel(level);
+            (void)game::GameBoard::getLevelBackground(level);
+            board->startGame();
+            for (int frame = 0; frame < 6; ++frame) {
+                board->update(0.5f);
+                board->resumeWaves();
+            }
+            board->clear();
+            board->setLayer(nullptr);
+            board = nullptr;
+        }
+        engine::AutoreleasePool::bottom().drain();
+        // Every unit belonged to the board or to the field; none may outlive both.
+        if (!game::all_units().empty()) std::abort();
+    }
+    engine::Device::shared().clearRecords();
     return 0;
 }
