@@ -27,6 +27,8 @@ namespace {
 constexpr char kMapsFolder[] = "ini/maps/";
 constexpr char kBackgroundsFolder[] = "images/maps/";
 constexpr char kUnitsFolder[] = "ini/units/";
+// More drops than any level has creeps: a "count" beyond it is a fault of the level file.
+constexpr int kMaxLootDrops = 10000;
 
 // The level file, the caller's own copy (A/B variants already applied by the loader's prepare step).
 xmlLoader::Document levelDocument(const LevelDescriptor& level) {
@@ -282,7 +284,8 @@ void GameBoard::loadLoot(const pugi::xml_node& xml) {
     const pugi::xml_attribute count = xml.attribute("count");
     const int n = count ? strTo<int>(count.value()) : 1;
     if (n < 0) log_once("loot: count=\"%s\" is below 0; no drop is planned", count.value());
-    lootCount = static_cast<uint64_t>(std::max(0, n));
+    if (n > kMaxLootDrops) log_once("loot: count=\"%s\" is cut to %d drops", count.value(), kMaxLootDrops);
+    lootCount = static_cast<uint64_t>(std::clamp(n, 0, kMaxLootDrops));
     lootProbability = readFloat(xml, "probability", 1.0f);
     for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling())
         if (child.type() == pugi::node_element) loot.emplace_back(child);

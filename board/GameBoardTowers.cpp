@@ -9,6 +9,7 @@
 #include "core/AudioEngine.h"
 #include "core/Constants.h"
 #include "core/LogOnce.h"
+#include "engine/files/FileSystem.h"
 #include "framework/ParamCollection.h"
 #include "framework/XmlLoader.h"
 #include "player/Achievements.h"
@@ -20,8 +21,25 @@
 
 namespace game {
 
+namespace {
+
+std::string towerFile(const std::string& name, unsigned level) {
+    return Unit::getFolderPath(UnitType::tower) + "/" + name + std::to_string(level) + ".xml";
+}
+
+// A tower level without its file would be a unit of every default: nothing is built (or paid) then.
+bool towerFileExists(const std::string& name, unsigned level) {
+    const std::string path = towerFile(name, level);
+    if (engine::FileSystem::shared().exists(path)) return true;
+    log_once("GameBoard: no tower file %s; the tower is not built", path.c_str());
+    return false;
+}
+
+}  // namespace
+
 IntrusivePtr<Unit> GameBoard::createTower(const std::string& name, BoardTowerPlace* place,
                                           const engine::Vec2& position, bool pay) {
+    if (!towerFileExists(name, 1)) return nullptr;
     if (pay) {
         const int price = static_cast<int>(std::min<unsigned>(qxTowersInfo::shared()->getCost(name, 1), INT32_MAX));
         ScoreCounter* score = ScoreCounter::shared();
@@ -54,7 +72,7 @@ IntrusivePtr<Unit> GameBoard::buildTower(const std::string& name, const engine::
                                          Unit* upgradedFrom) {
     const std::string levelText = std::to_string(level);
     if (const auto& preload = BoardHooks::shared().loadInGameResources) preload(name + levelText);
-    const std::string path = Unit::getFolderPath(UnitType::tower) + "/" + name + levelText + ".xml";
+    const std::string path = towerFile(name, level);
     IntrusivePtr<Unit> tower;
     {
         xmlLoader::macros::Temporal macros({{"unit_name", name}, {"tower_level", levelText}});
@@ -88,6 +106,7 @@ IntrusivePtr<Unit> GameBoard::upgradeTower(const IntrusivePtr<Unit>& tower, bool
     Units& others = units[UnitParty::others];
     auto at = std::find(others.begin(), others.end(), tower);
     if (at == others.end()) return nullptr;
+    if (!towerFileExists(name, current + 1)) return nullptr;
     if (pay) {
         const int price =
             static_cast<int>(std::min<unsigned>(qxTowersInfo::shared()->getCost(name, current + 1), INT32_MAX));

@@ -293,6 +293,48 @@ TEST_F(LevelFileTest, APaidTowerCostsItsPriceAndIsRefusedWithoutIt) {
     EXPECT_EQ(score->getMoney(money), 0);
     EXPECT_EQ(board->getFinishParams().spentOnTowers, 250);
     EXPECT_EQ(board->getAllUnits().at(GameBoard::UnitParty::others), GameBoard::Units{next});
+    // A level without its file is neither built nor paid for.
+    score->setMoney(money, 100, false);
+    IntrusivePtr<Unit> stub = board->createTower("stub", nullptr, engine::Vec2(9, 9), true);
+    ASSERT_TRUE(stub);
+    EXPECT_EQ(board->upgradeTower(stub, false, true), nullptr);
+    EXPECT_EQ(board->createTower("nosuch", nullptr, engine::Vec2(9, 9), true), nullptr);
+    EXPECT_EQ(score->getMoney(money), 90);
+}
+
+// A board that notes where it is asked to put the heroes.
+class HeroNotingBoard : public GameBoard {
+public:
+    void createHeroes(const engine::Vec2& basePoint) override { journal().push_back("heroes at " + pointToStr(basePoint)); }
+};
+
+// Heroes join a league level always, another level with "useHero" from "minLevelHero" on, unless the
+// parameters' "exclude" lists "hero" ("heroes" is another entry).
+TEST_F(LevelFileTest, HeroesJoinByTheSettingsUnlessTheLevelExcludesThem) {
+    struct Row {
+        LevelDescriptor level;
+        const char* useHero;
+        const char* minLevelHero;
+        bool heroes;
+    };
+    const Row rows[] = {
+        {LevelDescriptor(0, GameMode::normal), "no", "0", false},
+        {LevelDescriptor(0, GameMode::normal), "yes", "0", true},  // exclude="heroes,towers"
+        {LevelDescriptor(0, GameMode::normal), "yes", "1", false},
+        {LevelDescriptor(0, GameMode::league), "no", "5", true},
+        {LevelDescriptor(1, GameMode::normal), "yes", "1", false},  // exclude="towers,hero"
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level.toString(LevelDescriptor::ZeroBased, '_') + " " + toStr<GameMode>(row.level.getMode()) +
+                     " " + row.useHero + " " + row.minLevelHero);
+        Config::shared()->params.set("useHero", row.useHero);
+        Config::shared()->params.set("minLevelHero", row.minLevelHero);
+        IntrusivePtr<HeroNotingBoard> b = makeBoard<HeroNotingBoard>();
+        takeJournal();
+        b->loadLevel(row.level);
+        const std::vector<std::string> steps = takeJournal();
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "heroes at 0.00x0.00"), row.heroes ? 1 : 0);
+    }
 }
 
 }  // namespace
