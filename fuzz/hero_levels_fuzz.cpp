@@ -13,6 +13,7 @@
 #include "core/Config.h"
 #include "engine/files/FileSystem.h"
 #include "fuzz/FuzzSupport.h"
+#include "player/LevelDescriptor.h"
 #include "player/UserData.h"
 #include "units/HeroExp.h"
 
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store->loadText("");
     game::Config::shared()->params = game::ParamCollection();
     game::Config::shared()->params.set("heroesCount", "3");
+    game::Config::shared()->params.set("heroesCountSelectMax", "6");
     for (int hero = 1; hero <= 3; ++hero)
         store->write_string("hero_exphero" + std::to_string(hero), kStored[(size + static_cast<size_t>(hero)) % 8]);
 
@@ -70,5 +72,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (points.size() > 64) std::abort();
     }
     for (float exp : {-3e38f, 3e38f, kNaN}) heroes->setEXP("hero1", exp, true);
+    // Every table query past its list, and the unlocks of whatever names and levels the table gives.
+    for (unsigned i : {0u, 1u, 1000u, 4294967295u}) {
+        heroes->getHeroLevelExtValue(i);
+        heroes->getExpOnLevelFinished(i);
+        heroes->getCostLevelup(i);
+    }
+    for (unsigned level = 0; level < 8; ++level)
+        store->level_setComplete(game::LevelDescriptor(level, game::GameMode::normal));
+    heroes->checkUnlockedHeroes();
+    if (!heroes->checkUnlockedHeroes().empty()) std::abort();
+    if (heroes->getSquad().size() > 6) std::abort();
+    heroes->skillPoints("hero1");
+    while (!heroes->getHeroOnTestDrive().empty()) heroes->popHeroOnTestDrive();
     return 0;
 }

@@ -205,7 +205,7 @@ T entryOf(const std::vector<T>& list, unsigned index) {
 // The hero's index from its name: "hero" + number, the number minus 1. False for a name that is
 // not "hero" followed by a number from 1.
 bool heroIndexOf(const std::string& name, unsigned& index) {
-    if (name.size() <= 4) return false;
+    if (name.size() <= 4 || name.compare(0, 4, "hero") != 0) return false;
     const std::string digits = name.substr(4);
     if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return false;
     const unsigned long number = std::stoul(digits);
@@ -237,15 +237,17 @@ bool HeroExp::isHeroAvailabled(const std::string& name) const {
 }
 
 void HeroExp::heroBought(const std::string& name) const {
+    // Only "hero" + number names a hero: any other name could not be stored as bought, and would be
+    // unlocked (and counted) again at every call.
+    unsigned index = 0;
+    if (!heroIndexOf(name, index)) {
+        log_once("heroes: \"%s\" is no hero's name; it is not unlocked", name.c_str());
+        return;
+    }
     UserData* store = UserData::shared();
     if (store->get<bool>(userkeys::kHeroBought + name, false)) return;
     store->write<bool>(userkeys::kHeroBought + name, true);
     if (achievementCounter) achievementCounter("heroes_open", 1);
-    unsigned index = 0;
-    if (!heroIndexOf(name, index)) {
-        engine::logTag("game", "heroes: %s is no hero's name; it joins no squad", name.c_str());
-        return;
-    }
     for (unsigned slot : getSquad())
         if (slot == kNoHero) store->hero_select(index);
 }
@@ -254,7 +256,8 @@ std::set<std::string> HeroExp::checkUnlockedHeroes() {
     std::set<std::string> unlocked;
     const UserData* store = UserData::shared();
     for (const auto& [name, level] : unlockLevels) {
-        if (isHeroAvailabled(name)) continue;
+        unsigned index = 0;
+        if (isHeroAvailabled(name) || !heroIndexOf(name, index)) continue;
         if (level == 0) {
             // "After level 0" names no level: the table gave no game level to finish.
             log_once("heroes: %s joins after level 0, which is no level; it never joins by progress", name.c_str());

@@ -67,10 +67,10 @@ public:
     // Every hero is unlocked ("unlock_allheroes"), or this one was bought ("hero_bought" + name).
     bool isHeroAvailabled(const std::string& name) const;
     // Unlocks the hero once: "hero_bought" + name, the achievement "heroes_open", and the hero joins
-    // the squad for each of its empty slots.
+    // the squad for each of its empty slots. A name that is not "hero" + number is logged and left.
     void heroBought(const std::string& name) const;
     // The heroes the player's progress unlocks now (each through heroBought): those whose unlock
-    // level's previous normal level is complete.
+    // level's previous normal level is complete. Names that are not "hero" + number never unlock.
     std::set<std::string> checkUnlockedHeroes();
     // The game level after which the hero joins by itself; 0 for none.
     unsigned getLevelForUnlockHero(const std::string& name) const;

@@ -150,6 +150,7 @@ protected:
   <upgradecost><l exp="100"/><l exp="250"/></upgradecost>
   <heroesparams>
     <hero name="hero1"/><hero name="hero2" availabledafterlevel="5"/><hero name="hero3" availabledafterlevel="0"/>
+    <hero name="#ero4" availabledafterlevel="1"/>
   </heroesparams>
   <testdrive><hero name="hero3"/><hero name="hero2"/><hero name="hero1"/></testdrive>
 </herolevels>)");
@@ -211,7 +212,7 @@ TEST_F(HeroTableTest, HeroesJoinByProgressOnceAndTakeAnEmptySlot) {
     UserData* store = UserData::shared();
     EXPECT_EQ(heroes->getLevelForUnlockHero("hero2"), 5u);
     EXPECT_EQ(heroes->getLevelForUnlockHero("hero1"), 0u);
-    EXPECT_EQ(heroes->getNonPurchasableHeroesCount(), 2);
+    EXPECT_EQ(heroes->getNonPurchasableHeroesCount(), 3);
     EXPECT_FALSE(heroes->isHeroAvailabled("hero2"));
 
     store->level_setComplete(LevelDescriptor(3, GameMode::normal));
@@ -225,6 +226,10 @@ TEST_F(HeroTableTest, HeroesJoinByProgressOnceAndTakeAnEmptySlot) {
     // "After level 0" is no level: the hero never joins by progress.
     EXPECT_FALSE(heroes->isHeroAvailabled("hero3"));
     EXPECT_TRUE(log.contains("hero3 joins after level 0, which is no level"));
+    // A name the store cannot keep as bought would be unlocked, and counted, at every call.
+    heroes->heroBought("#ero4");
+    EXPECT_TRUE(log.contains("\"#ero4\" is no hero's name; it is not unlocked"));
+    EXPECT_EQ(counted.size(), 1u);
 
     // Bought again: nothing more happens.
     heroes->heroBought("hero2");
