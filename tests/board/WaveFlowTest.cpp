@@ -266,5 +266,74 @@ TEST_F(WaveFlowTest, ALeagueWaveRunsItsFirstListTwice) {
     EXPECT_EQ(std::count(j.begin(), j.end(), "startwave1"), 2);
 }
 
+// The line a new creep walks: its own route when that serves its layer and is not for heroes, else
+// candidate (index modulo the candidates) among all routes of its layer; a random lane is drawn
+// and kept.
+TEST_F(WaveFlowTest, ACreepWalksItsRouteOrOneOfItsLayers) {
+    auto route = [](int layer, float y, bool hero = false) {
+        TripleRoute r;
+        r.layer = layer;
+        r.onlyForHero = hero;
+        r.main = {{0, y}};
+        r.left = {{1, y}};
+        r.right = {{2, y}};
+        return r;
+    };
+    // Earth routes at y 0, 1 (heroes only), 3, 4; a sky route at y 2.
+    board->setCreepsRoutes({route(1, 0), route(1, 1, true), route(2, 2), route(1, 3), route(1, 4)});
+    struct Row {
+        int layer;
+        unsigned index;
+        RouteSubType subType;
+        const char* line;
+    };
+    const Row rows[] = {
+        {1, 3, RouteSubType::main, "0.00x3.00"},   // its own
+        {1, 3, RouteSubType::left, "1.00x3.00"},
+        {1, 4, RouteSubType::right, "2.00x4.00"},
+        {1, 7, RouteSubType::main, "0.00x4.00"},   // no route 7: candidate 7 % 4 of the earth routes
+        {1, 2, RouteSubType::main, "0.00x3.00"},   // route 2 is the sky's: candidate 2 % 4
+        {1, 1, RouteSubType::main, "0.00x1.00"},   // route 1 is for heroes: candidate 1 % 4, itself
+        {2, 0, RouteSubType::main, "0.00x2.00"},   // the only sky route
+        {4, 0, RouteSubType::main, "-"},           // no sea route
+    };
+    for (const Row& row : rows) {
+        unsigned index = row.index;
+        RouteSubType subType = row.subType;
+        const std::vector<engine::Vec2> line = board->getRandomRoute(row.layer, index, subType);
+        EXPECT_EQ(line.empty() ? std::string("-") : pointToStr(line.front()), row.line) << row.layer << " " << row.index;
+        EXPECT_EQ(index, row.index);
+        EXPECT_EQ(subType, row.subType);
+    }
+    int lanes[3] = {0, 0, 0};
+    for (int i = 0; i < 300; ++i) {
+        unsigned index = 0;
+        RouteSubType subType = RouteSubType::random;
+        const std::vector<engine::Vec2> line = board->getRandomRoute(1, index, subType);
+        ASSERT_NE(subType, RouteSubType::random);
+        ASSERT_EQ(line.front().x, static_cast<float>(subType));
+        ++lanes[static_cast<int>(subType)];
+    }
+    for (int n : lanes) EXPECT_GT(n, 60);
+}
+
+// Each finished wave makes the next waves' creeps stronger by "rateinc": 1, 1.1, 1.21.
+TEST_F(WaveFlowTest, TheRateGrowsByTheIncrementPerWave) {
+    load(R"(<waves rateinc="0.1">
+              <wave defaultname="rat" defaulthealthrate="1" count="1"/>
+              <wave defaultname="rat" defaulthealthrate="1" count="1"/>
+              <wave defaultname="rat" defaulthealthrate="1" count="1"/>
+            </waves>)");
+    std::vector<float> rates;
+    board->getWaveGenerator().observerOnCreateCreep.add(2, [&](Unit* creep) { rates.push_back(creep->getRate()); });
+    board->startGame();
+    for (int frame = 0; frame < 20; ++frame) step(0.25f);
+    ASSERT_EQ(rates.size(), 3u);
+    // The level's health factor of this fixture is 2.
+    EXPECT_FLOAT_EQ(rates[0], 2.0f);
+    EXPECT_FLOAT_EQ(rates[1], 2.2f);
+    EXPECT_FLOAT_EQ(rates[2], 2.42f);
+}
+
 }  // namespace
 }  // namespace game
