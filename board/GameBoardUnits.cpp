@@ -34,6 +34,9 @@ constexpr float kSquadRadius = 20;
 constexpr int kEarth = static_cast<int>(UnitLayer::earth);
 // Above every unit on the field.
 constexpr int kAirbombZOrder = 9999;
+// The most units one skill use or one bonus item makes: a count from data beyond it would stall the
+// frame that drops them.
+constexpr int kMaxUnitsPerDrop = 100;
 
 std::string heroName(unsigned index) { return "hero" + std::to_string(static_cast<uint64_t>(index) + 1); }
 
@@ -193,6 +196,10 @@ IntrusivePtr<Unit> GameBoard::createActiveSkillUnit(const std::string& name, con
         lifetime = params->lifetime.front();
     }
     if (count < 1) return nullptr;
+    if (count > kMaxUnitsPerDrop) {
+        log_once("board: the skill %s asks for %d units; %d are made", name.c_str(), count, kMaxUnitsPerDrop);
+        count = kMaxUnitsPerDrop;
+    }
 
     const std::string path = UnitsDictionary::shared()->getUnitPath(info.type, name);
     IntrusivePtr<Unit> last;
@@ -254,7 +261,12 @@ IntrusivePtr<Unit> GameBoard::createBonusItem(const engine::Vec2& point, const s
 
     // The bonus upgrades may add copies; without the player's upgrades there are none.
     const mg::ModelUser* user = BaseController::shared()->getUser();
-    const int extra = user && user->system_bonus_upgrade ? user->system_bonus_upgrade->get_add_count(name) : 0;
+    int extra = user && user->system_bonus_upgrade ? user->system_bonus_upgrade->get_add_count(name) : 0;
+    if (extra > kMaxUnitsPerDrop - 1) {
+        log_once("board: the bonus item %s asks for %d extra units; %d are made", name.c_str(), extra,
+                 kMaxUnitsPerDrop - 1);
+        extra = kMaxUnitsPerDrop - 1;
+    }
     for (int i = 0; i < extra; ++i) {
         // The coordinates themselves are scaled: the copies fall near the point, farther off the
         // farther the point lies from the field's origin.

@@ -14,6 +14,7 @@
 #include "board/BoardHooks.h"
 #include "board/GameBoard.h"
 #include "engine/files/FileSystem.h"
+#include "engine/testkit/LogCapture.h"
 #include "engine/testkit/TempDir.h"
 #include "player/BaseController.h"
 #include "player/mg/DataStorage.h"
@@ -224,6 +225,11 @@ TEST_F(UnitsOnBoardTest, ASkillAwayFromEveryRoadOrWithoutUnitsMakesNothing) {
     EXPECT_EQ(board->getTimedSkillUnits().size(), 2u);
     EXPECT_FLOAT_EQ(board->getTimedSkillUnits().front().second, 7);
     EXPECT_EQ(party(*board, GameBoard::UnitParty::others).size(), 2u);
+    // A count no battle could hold is cut to a hundred units.
+    engine::testkit::LogCapture log;
+    board->createActiveSkillUnit("nolevels", engine::Vec2(200, 100), 7, 1000000000);
+    EXPECT_EQ(party(*board, GameBoard::UnitParty::others).size(), 102u);
+    EXPECT_TRUE(log.contains("the skill nolevels asks for 1000000000 units; 100 are made"));
 }
 
 TEST_F(UnitsOnBoardTest, AnAirStrikeGoesToTheLayerAloneAndOtherKindsJoinTheBoard) {
