@@ -141,10 +141,11 @@ void GameBoard::loadLevel(const LevelDescriptor& descriptor) {
     }
 
     const Config* config = Config::shared();
+    const int minLevelHero = config->get<int>("minLevelHero");
     const bool heroesHere =
         level.getMode() == GameMode::league ||
         (config->get<bool>("useHero") &&
-         static_cast<int64_t>(level.getPrimaryIndex()) >= static_cast<int64_t>(config->get<int>("minLevelHero")));
+         (minLevelHero <= 0 || level.getPrimaryIndex() >= static_cast<uint64_t>(minLevelHero)));
     if (heroesHere) {
         std::vector<std::string> exclude;
         split(exclude, paramsXml.attribute("exclude").value(), ',');

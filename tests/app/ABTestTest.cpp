@@ -139,6 +139,8 @@ TEST_F(ABTestTest, HealthRatesCoverTheirRangeOfLevels) {
     ABTest* ab = ABTest::shared();
     EXPECT_FLOAT_EQ(ab->getLevelHpRate().getRate(level("4")), 1.5f);
     EXPECT_FLOAT_EQ(ab->getLevelHpRate().getRate(level("6")), 1.0f);
+    // The battle board reads the same rate through the service's hook.
+    EXPECT_FLOAT_EQ(ABTestHook::levelHpRate(level("4")), 1.5f);
     struct Remote {
         const char* value;
         float rateAt7;
