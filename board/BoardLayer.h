@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "board/FinishLevelParams.h"
 #include "board/TowerPlaseDef.h"
 #include "engine/scene/Node.h"
 #include "player/LevelDescriptor.h"
@@ -29,6 +30,11 @@ public:
     virtual engine::Vec2 getPlacePosition() const = 0;
     // The directions allowed to a tower built here; empty allows all.
     virtual const std::set<int>& getPossibleAngles() const = 0;
+    // The place's local origin in world space (where a sale's coins fly from).
+    virtual engine::Vec2 getWorldOrigin() const { return getPlacePosition(); }
+    // A closed place is opened for the dig cost before a tower can stand on it.
+    virtual bool isActive() const { return true; }
+    virtual void setActive(bool) {}
 };
 
 class BoardLayer {
@@ -74,6 +80,24 @@ public:
     virtual std::vector<engine::Node*> getDecorations(const std::string&) { return {}; }
     // The heroes are on the field: the interface, when the layer has one, makes its hero menu.
     virtual void createHeroMenu() {}
+
+    // --- tower places the player points at ---
+
+    // The place the player selected on the field; null when none is.
+    virtual BoardTowerPlace* getSelectedTowerPlace() { return nullptr; }
+    // The place at the point of the field; null when none is there.
+    virtual BoardTowerPlace* getTowerPlaceInLocation(const engine::Vec2&) { return nullptr; }
+    // The index of the place at the point among the layer's places; -1 when none is there.
+    virtual int getTowerPlaceIndex(const engine::Vec2& point) { return getTowerPlaceInLocation(point) ? 0 : -1; }
+
+    // --- goals and the end of the level ---
+
+    // The level's goal is shown with the text, failed or obtained.
+    virtual void showGoal(const std::string&) {}
+    virtual void goalFailed() {}
+    virtual void goalObtained() {}
+    // The level has finished with the result (after the battle scene booked it).
+    virtual void onFinishGame(const FinishLevelParams&) {}
 };
 
 }  // namespace game

@@ -26,6 +26,11 @@ struct FinishLevelParams {
     // The experience each hero gained in this level.
     std::map<std::string, int> heroExp;
     std::set<std::string> unlockedHeroes;
+
+    // What the controller and the result window read as the victory count: above 0 in a won level.
+    int victoryCount() const { return healthLeft; }
+    // What they read as the survival count: the multiplier of a survival level's single award.
+    int survivalCount() const { return wavesFinished; }
 };
 
 }  // namespace game

@@ -178,7 +178,7 @@ void GameBoard::clear() {
         for (const IntrusivePtr<Unit>& unit : copy) unit->clear();
     }
     creepsRoutes.clear();
-    wavesFinished = gameFinished = waveFinishedPending = false;
+    wavesFinished = gameFinished = gameFinishing = waveFinishedPending = false;
     finishParams.score = finishParams.spentOnTowers = finishParams.healthLeft = finishParams.startHealth = 0;
     std::fill(std::begin(starThresholds), std::end(starThresholds), 1);
 }

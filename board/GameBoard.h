@@ -142,8 +142,13 @@ public:
     // A level-1 tower of the name on the place (at its position, turning only to its angles; the
     // place leaves the field), or at the position when there is no place; added. With pay the build
     // price is taken first and an unaffordable build gives nothing.
+    // A tower file that does not load builds nothing and charges nothing (logged).
     IntrusivePtr<Unit> createTower(const std::string& name, BoardTowerPlace* place, const engine::Vec2& position,
                                    bool pay);
+    // On the place the player selected on the field; empty when none is selected.
+    IntrusivePtr<Unit> createTower(const std::string& name, bool pay);
+    // On the place at the position, or at the bare position when no place is there.
+    IntrusivePtr<Unit> createTower(const std::string& name, const engine::Vec2& position, bool pay);
     // The unit of that tower level at the position, on this board, taking over from upgradedFrom;
     // with the laboratory's upgrade on its effect. Not added.
     IntrusivePtr<Unit> buildTower(const std::string& name, const engine::Vec2& position, unsigned level,
@@ -151,9 +156,22 @@ public:
     // The tower replaced by its next level in party 2 (same id, at the end of the party); empty when
     // refused: at its last level, at the battle's cap without ignoreLevelCap, not in party 2, or
     // unaffordable with pay.
+    // The old tower leaves the board (leaveBoard) and the field.
     IntrusivePtr<Unit> upgradeTower(const IntrusivePtr<Unit>& tower, bool ignoreLevelCap, bool pay);
+    // Takes the tower off the board and the field (from party 2, or from the dying units when dying)
+    // and puts a free, active tower place where it stood; with sell the tower table's refund for its
+    // level is paid back. Nothing for a tower that is not in the list.
+    void removeTower(const IntrusivePtr<Unit>& tower, bool sell, bool dying);
+    // The first tower of party 2 closer than 10 to the point; null when none is.
+    Unit* getTowerInLocation(const engine::Vec2& point);
+    // Whether the layer has a tower place at the point.
+    bool isTowerPlace(const engine::Vec2& point);
+    // Opens a closed place for the tower table's dig cost. The balance is the caller's to check: the
+    // dig menu offers it only when affordable, and every other caller checks first.
+    void activateTowerPlace(BoardTowerPlace* place);
     void event_towerBuild(BoardTowerPlace* place, const IntrusivePtr<Unit>& tower);
     void event_towerUpgrade(const IntrusivePtr<Unit>& tower);
+    void event_towerSell(const IntrusivePtr<Unit>& tower);
 
     // --- the unit lists ---
 
@@ -281,8 +299,32 @@ public:
     virtual unsigned getScoreForUnit(const IntrusivePtr<Unit>& unit);
     virtual void writeGameScore(int n);
     virtual void onKill(Unit* killer, Unit* victim);
-    // Whether the level has finished.
+
+    // --- goals (called by the level's goal units; the unit may be null) ---
+
+    // The goal is shown with the text, or with the goal unit's "goal_text" when the text is empty.
+    void goalShow(Unit* goal, const std::string& text);
+    // Costs 1 health (not when the goal unit's "lifecost_as_goal" is below 1); goal result 1.
+    void goalFailed(Unit* goal);
+    // Goal result 2; a goal unit pays 90 of the battle money, with its coins flying.
+    void goalObtained(Unit* goal);
+
+    // --- the end of the level ---
+
+    // Once a frame: the level is lost when the health is below 1 (unless it waits after a loss),
+    // won when every wave is over and no blocking creep is left; then finishGame. Returns whether
+    // the level has finished.
     virtual bool checkGameFinished();
+    // Finishes the level once: the units stop, stars from the health left, hero experience,
+    // progress and achievements, the league's time, the leaderboard, unlocked towers and heroes,
+    // the battle scene's booking, onFinishGame, the result window, and the save.
+    void finishGame();
+    // The end's notifications: the layer, the analytics, finishObservers (whether any star was
+    // earned), the controller, and the count of levels played.
+    virtual void onFinishGame(bool victory);
+    // Analytics of the level's end ("LevelComplete" or "LevelFailed", "LevelFirstFinish" once per
+    // level and mode, the metrica's won level, "level_finish").
+    void event_levelFinished();
     // Analytics of the level's start ("LevelStart", and "LevelStartFirst" once per level and mode).
     void event_levelStart();
     // The score on the leaderboard: score times health left, or the score alone in survival.
@@ -318,6 +360,8 @@ protected:
     bool gameStarted = false;
     bool wavesFinished = false;
     bool gameFinished = false;
+    // Set as finishGame begins, so that nothing it calls finishes the level a second time.
+    bool gameFinishing = false;
     bool waveFinishedPending = false;
     int starThresholds[3] = {0, 0, 0};
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/GameBoard.h"
+#include "board/LevelTexts.h"
 #include "core/Config.h"
 #include "core/Convert.h"
 #include "core/LogOnce.h"
@@ -335,11 +336,10 @@ void GameBoard::onMove(Unit* unit) {
 
 void GameBoard::event_levelStart() {
     const std::string mode = toStr<GameMode>(level.getMode());
-    const std::string flag =
-        "GameBoard_event_levelStart_flurry" + level.toString(LevelDescriptor::ZeroBased, '_') + "_mode_" + mode;
+    const std::string flag = "GameBoard_event_levelStart_flurry" + levelKeyText(level) + "_mode_" + mode;
     ParamCollection params;
     params.set("event", "LevelStart");
-    params.set("level", level.toString(LevelDescriptor::OneBased, '_'));
+    params.set("level", levelEventText(level));
     params.set("mode", mode);
     AdsPlugin::shared()->sendStatistic_(params);
     UserData* user = UserData::shared();

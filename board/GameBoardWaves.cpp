@@ -171,8 +171,6 @@ void GameBoard::onKill(Unit*, Unit* victim) {
     if (victim && victim->getType() == UnitType::creep) ++finishParams.kills;
 }
 
-bool GameBoard::checkGameFinished() { return gameFinished; }
-
 void GameBoard::dispatchLeaderboards() {
     const bool survival = level.getMode() == GameMode::survival;
     const int64_t value = survival ? finishParams.score : int64_t(finishParams.score) * finishParams.healthLeft;

@@ -35,6 +35,10 @@ int64_t storedSeconds(const char* key) {
     sources.leagueState = [] { return ControllerLeague::shared()->getState(); };
     sources.isCurrentLeagueViewed = [] { return ControllerLeague::shared()->isViewedCurrentLeague(); };
     BoardHooks::shared().blessedHeroIndex = [] { return ControllerLeague::shared()->getBlessedHeroIndex(); };
+    // The board records the player's time at the end of a league level.
+    BoardHooks::shared().recordLeagueTime = [](int seconds, bool overwrite) {
+        ControllerLeague::shared()->recordPlayerTime(seconds, overwrite);
+    };
     return true;
 }();
 
@@ -74,6 +78,23 @@ void ControllerLeague::loadPlayers() {
         standings.push_back(player);
     }
     sort();
+}
+
+void ControllerLeague::savePlayers() {
+    UserData* data = UserData::shared();
+    for (const LeaguePlayer& player : standings)
+        data->write<int>(kPlayerPrefix + std::to_string(player.id) + "_time", player.time);
+}
+
+void ControllerLeague::recordPlayerTime(int time, bool overwrite) {
+    if (standings.empty()) loadPlayers();
+    auto player = std::find_if(standings.begin(), standings.end(), [](const LeaguePlayer& p) { return p.id == 1; });
+    if (player == standings.end()) {
+        log_once("league: no league is stored; the player's time %d is not recorded", time);
+        return;
+    }
+    player->time = overwrite ? time : std::max(player->time, time);
+    savePlayers();
 }
 
 void ControllerLeague::sort() {

@@ -38,7 +38,13 @@ public:
     // The ten rows of a stored league, highest time first (a tie keeps the lower id first); nothing
     // without a stored league.
     void loadPlayers();
+    // Writes each record's time under "league_pl_" + id + "_time"; the store is written to disk by
+    // the next UserData::save.
+    void savePlayers();
     void sort();
+    // The player's time of a league level: kept when it beats the stored one, or set with
+    // overwrite; then saved. Nothing (logged once) while no league is stored.
+    void recordPlayerTime(int time, bool overwrite);
     const std::vector<LeaguePlayer>& players() const { return standings; }
     const Json::Value& config() const { return configuration; }
     // The number (from 1) of the current league's blessed hero; 1 until a league draws one. Kept in

@@ -309,14 +309,14 @@ void BaseController::openWindowLevelStatistic(const LevelDescriptor& level, cons
     const GameMode mode = level.getMode();
     enum Result { defeat = 0, victory = 1, neutral = 2 };
     Result result = neutral;
-    if (mode == GameMode::normal || mode == GameMode::hard) result = finish.healthLeft > 0 ? victory : defeat;
+    if (mode == GameMode::normal || mode == GameMode::hard) result = finish.victoryCount() > 0 ? victory : defeat;
 
     LevelParams* params = LevelParams::shared();
     UniversalAward award = params->getReward(level, finish.stars);
     // A survival level with a single award pays it once per wave.
     if (mode == GameMode::survival && params->getMaxStars(level) == 1) {
         for (auto& [resource, amount] : award.resources)
-            amount = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(amount) * finish.wavesFinished, INT_MIN, INT_MAX));
+            amount = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(amount) * finish.survivalCount(), INT_MIN, INT_MAX));
     }
     const int cost = params->getPayForLevel(level).second;
 

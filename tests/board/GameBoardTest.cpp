@@ -87,6 +87,8 @@ TEST_F(GameBoardTest, TheThirteenStepsOfAFrameInOrder) {
 TEST_F(GameBoardTest, PlayTimeRunsFromTheFirstWaveUntilTheEnd) {
     IntrusivePtr<RecordingBoard> b = makeBoard<RecordingBoard>();
     board = b;
+    // With no health the level would be lost in the first frame.
+    b->setStartHealth(20);
     IntrusivePtr<ProbeUnit> tower = probe("tower", UnitType::tower, b.get());
     b->addUnit(tower);
     b->getWaveGenerator().getWaves().emplace_back();
@@ -99,7 +101,8 @@ TEST_F(GameBoardTest, PlayTimeRunsFromTheFirstWaveUntilTheEnd) {
     b->update(0.25f);
     EXPECT_FLOAT_EQ(b->getLevelTime(), 0.75f);
 
-    // Once the level is finished the units go on, but no target is assigned and the time stands.
+    // Once the level is finished the units are still stepped, but no target is assigned and the
+    // time stands.
     // (The empty wave ended a frame after it started; the layer hears of it in every frame.)
     b->finish();
     takeJournal();
@@ -191,6 +194,7 @@ TEST_F(GameBoardTest, ASlowStepRaisesTheTargetInterval) {
 
 TEST_F(GameBoardTest, OneTargetPassPerFrameAndTheRestCarriesOver) {
     board = makeBoard();
+    board->setStartHealth(20);
     IntrusivePtr<ProbeUnit> tower = probe("tower", UnitType::tower, board.get());
     board->addUnit(tower);
     takeJournal();

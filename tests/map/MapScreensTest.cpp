@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board/BoardHooks.h"
 #include "engine/scene/Director.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/SmartScene.h"
@@ -115,6 +116,26 @@ TEST_F(MapScreensTest, TheStandingsAreReadHighestTimeFirst) {
     EXPECT_EQ(league->players()[2].id, 9);
     EXPECT_EQ(league->players()[2].time, 250);
     EXPECT_EQ(league->players()[9].time, 0);
+}
+
+// A league level's time counts when it beats the stored one; the developer keys overwrite it. The
+// board reaches it through its hook.
+TEST_F(MapScreensTest, ThePlayersTimeIsKeptAtItsBest) {
+    ControllerLeague* league = ControllerLeague::shared();
+    LogCapture log;
+    league->recordPlayerTime(100, false);
+    EXPECT_TRUE(log.contains("no league is stored"));
+    store("league_starttime", kNow - 60);
+    store("league_pl_1_time", 150);
+    store("league_pl_3_time", 90);
+    league->recordPlayerTime(100, false);
+    EXPECT_EQ(UserData::shared()->get<int>("league_pl_1_time", 0), 150);
+    ASSERT_TRUE(BoardHooks::shared().recordLeagueTime);
+    BoardHooks::shared().recordLeagueTime(200, false);
+    EXPECT_EQ(UserData::shared()->get<int>("league_pl_1_time", 0), 200);
+    league->recordPlayerTime(100, true);
+    EXPECT_EQ(UserData::shared()->get<int>("league_pl_1_time", 0), 100);
+    EXPECT_EQ(UserData::shared()->get<int>("league_pl_3_time", 0), 90);
 }
 
 TEST_F(MapScreensTest, TheLeagueBadgeAsksTheLeague) {
