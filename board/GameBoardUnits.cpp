@@ -153,8 +153,10 @@ IntrusivePtr<Hero> GameBoard::createHero(int index, const engine::Vec2& position
     hero->setPosition(position);
     hero->moveTo(position);
     hero->stop();
+    // Only a league battle has a league's blessed hero: elsewhere the league's index (1 until a
+    // league draws one) would double the first hero in every level.
     const auto& blessed = BoardHooks::shared().blessedHeroIndex;
-    if (blessed && blessed() == index + 1) hero->bless();
+    if (this->level.getMode() == GameMode::league && blessed && blessed() == index + 1) hero->bless();
     addUnit(hero);
     heroes.push_back(hero);
     dispatchHeroCreated(name);

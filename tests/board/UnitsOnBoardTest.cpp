@@ -171,6 +171,13 @@ TEST_F(UnitsOnBoardTest, ASquadOfOneStandsOnTheBasePointAndNoBasePointMeansNoHer
 TEST_F(UnitsOnBoardTest, OnlyTheLeaguesBlessedHeroOfTheSquadIsBlessed) {
     board = roadBoard();
     BoardHooks::shared().blessedHeroIndex = [] { return 2; };
+    // Outside a league battle no hero is blessed.
+    IntrusivePtr<Hero> plain = board->createHero(1, engine::Vec2(100, 100), 1, {});
+    ASSERT_TRUE(plain);
+    EXPECT_FLOAT_EQ(plain->getCurrentHealth(), 100);
+
+    board = roadBoard();
+    board->setLevel(LevelDescriptor(0, GameMode::league));
     IntrusivePtr<Hero> second = board->createHero(1, engine::Vec2(100, 100), 1, {});
     IntrusivePtr<Hero> first = board->createHero(0, engine::Vec2(120, 100), 1, {});
     IntrusivePtr<Hero> byName = board->createHero("hero2", engine::Vec2(140, 100));
