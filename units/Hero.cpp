@@ -25,9 +25,8 @@ void Hero::initSkills(const std::vector<unsigned>& skillLevels, int level) {
         if (need.empty()) continue;
         const int index = strTo<int>(need);
         if (index < 0 || static_cast<size_t>(index) >= levels.size()) {
-            log_once("hero %s: a skill needs the hero skill %s, which it has not; the skill goes", name().c_str(),
+            log_once("hero %s: a skill needs the hero skill %s, which it has not; the skill stays", name().c_str(),
                      need.c_str());
-            removeSkill(skill);
             continue;
         }
         if (static_cast<int>(levels[static_cast<size_t>(index)]) != skill->getNeedUnitSkillLevel()) removeSkill(skill);

@@ -349,5 +349,31 @@ TEST_F(UnitsOnBoardTest, AParatrooperWalksAlongTheRoutesToItsNewBase) {
     EXPECT_FLOAT_EQ(UnitDesant::getRouteLength(expected), 580);
 }
 
+TEST_F(UnitsOnBoardTest, AHeroKeepsTheSkillsItsSkillLevelsEarn) {
+    dir.write("ini/units/hero/hero9.xml", R"(<unit unittype="hero" health="100" damage="10" critical="0.1"><skills>
+  <skillcounter damage="3" timeactive="6" skilltype="shield" skillvalue="0.5" unitskill="0" unitskilllevel="1"/>
+  <rateparameter parameter="health" rate="2" add="10" unitskill="1" unitskilllevel="0"/>
+  <rateparameter parameter="damage" rate="1.5" add="0.5"/>
+  <rateparameter parameter="critical" rate="2" add="0.05"/>
+  <rateparameter parameter="armor" rate="3" unitskill="7" unitskilllevel="1"/>
+</skills></unit>)");
+    board = roadBoard();
+    // Skill 0 at level 1, skill 1 at 0: every skill stays (the one asking for skill 7, which the
+    // hero has not, is kept as it is) and the rates apply.
+    IntrusivePtr<Hero> strong = board->createHero(8, engine::Vec2(100, 100), 4, {1, 0});
+    ASSERT_TRUE(strong);
+    EXPECT_EQ(strong->getLevel(), 4u);
+    EXPECT_EQ(strong->getSkills().size(), 5u);
+    EXPECT_FLOAT_EQ(strong->getHealth(), 210);
+    EXPECT_FLOAT_EQ(strong->getEffect().damage, 20);
+    EXPECT_FLOAT_EQ(strong->getCriticalChance(), 0.25f);
+    // Skill 0 at level 0: the counter that needs it at 1 goes; skill 1 at 2: so does the health rate.
+    IntrusivePtr<Hero> weak = board->createHero("hero9", engine::Vec2(120, 100));
+    ASSERT_TRUE(weak);
+    weak->initSkills({0, 2}, 1);
+    EXPECT_EQ(weak->getSkills().size(), 3u);
+    EXPECT_FLOAT_EQ(weak->getHealth(), 100);
+}
+
 }  // namespace
 }  // namespace game
