@@ -1,6 +1,6 @@
-// Towers on the board: a tower built on a place (or at a point), its unit file per level, and its
+// Towers on the board: a tower built on a place (or at a point), its unit file per level, its
 // upgrade to the next level, paid from the battle money at the tower table's prices or (the level's
-// prebuilt towers) unpaid.
+// prebuilt towers) unpaid, its sale for the table's refund, and the opening of a closed place.
 
 #include <algorithm>
 #include <string>
@@ -10,6 +10,7 @@
 #include "core/Constants.h"
 #include "core/LogOnce.h"
 #include "engine/files/FileSystem.h"
+#include "engine/scene/Director.h"
 #include "framework/ParamCollection.h"
 #include "framework/XmlLoader.h"
 #include "player/Achievements.h"
@@ -18,6 +19,7 @@
 #include "player/UserData.h"
 #include "services/AdsPlugin.h"
 #include "units/qxTowersInfo.h"
+#include "widgets/ScoreEntityNode.h"
 
 namespace game {
 
@@ -27,13 +29,23 @@ std::string towerFile(const std::string& name, unsigned level) {
     return Unit::getFolderPath(UnitType::tower) + "/" + name + std::to_string(level) + ".xml";
 }
 
-// A tower level without its file would be a unit of every default: nothing is built (or paid) then.
+// A tower level whose file is missing or does not parse would be a unit of every default: nothing is
+// built (or paid) then.
 bool towerFileExists(const std::string& name, unsigned level) {
     const std::string path = towerFile(name, level);
-    if (engine::FileSystem::shared().exists(path)) return true;
-    log_once("GameBoard: no tower file %s; the tower is not built", path.c_str());
+    if (!engine::FileSystem::shared().exists(path)) {
+        log_once("GameBoard: no tower file %s; the tower is not built", path.c_str());
+        return false;
+    }
+    std::string error;
+    const xmlLoader::SharedDocument doc = xmlLoader::sharedDoc(path, pugi::parse_default, &error);
+    if (error.empty() && doc && doc->document_element()) return true;
+    log_once("GameBoard: the tower file %s does not load (%s); the tower is not built", path.c_str(), error.c_str());
     return false;
 }
+
+// Where the coins of a sale fly to on the screen.
+const engine::Vec2 kCoinsTarget(175, 768);
 
 }  // namespace
 
@@ -66,6 +78,17 @@ IntrusivePtr<Unit> GameBoard::createTower(const std::string& name, BoardTowerPla
     if (gameLayer) gameLayer->onCreateUnit(tower.get());
     Unit::UpgradeSkillInfo::DamageRateFromNearestTesla::refresh(this);
     return tower;
+}
+
+IntrusivePtr<Unit> GameBoard::createTower(const std::string& name, bool pay) {
+    BoardTowerPlace* place = gameLayer ? gameLayer->getSelectedTowerPlace() : nullptr;
+    if (!place) return nullptr;
+    return createTower(name, place, place->getPlacePosition(), pay);
+}
+
+IntrusivePtr<Unit> GameBoard::createTower(const std::string& name, const engine::Vec2& position, bool pay) {
+    BoardTowerPlace* place = gameLayer ? gameLayer->getTowerPlaceInLocation(position) : nullptr;
+    return createTower(name, place, position, pay);
 }
 
 IntrusivePtr<Unit> GameBoard::buildTower(const std::string& name, const engine::Vec2& position, unsigned level,
@@ -143,6 +166,71 @@ IntrusivePtr<Unit> GameBoard::upgradeTower(const IntrusivePtr<Unit>& tower, bool
     return next;
 }
 
+void GameBoard::removeTower(const IntrusivePtr<Unit>& tower, bool sell, bool dying) {
+    if (!tower) return;
+    // A copy: the argument may be the list's own element.
+    const IntrusivePtr<Unit> removed = tower;
+    Units& list = dying ? dyingUnits : units[UnitParty::others];
+    auto at = std::find(list.begin(), list.end(), removed);
+    if (at == list.end()) return;
+    list.erase(at);
+
+    TowerPlaseDef def;
+    def.position = removed->position();
+    def.active = true;
+    removed->stopAllLoopedSounds();
+    removed->onRemovedFromGameBoard();
+    // Its targets, its attackers and its reference cycles let go of it, whatever the reason it goes.
+    leaveBoard(removed);
+    const engine::Node* parent = removed->parent();
+    const engine::Vec2 towerInWorld = parent ? parent->convertToWorldSpace(removed->position()) : removed->position();
+    // The layer makes no second place where one stands already.
+    BoardTowerPlace* place = gameLayer ? gameLayer->addTowerPlace(def) : nullptr;
+    if (gameLayer) gameLayer->removeObject(removed.get());
+    Unit::UpgradeSkillInfo::DamageRateFromNearestTesla::refresh(this);
+    if (!sell) return;
+
+    const std::string& name = removed->name();
+    const int refund = qxTowersInfo::shared()->getSellCost(name, removed->getLevel());
+    ScoreCounter::shared()->addMoney(mg::Resource(mg::Resource::Level), refund, false, nullptr, true);
+    // From the new place, or from where the tower stood when no new place was made.
+    const engine::Vec2 from = place ? place->getWorldOrigin() : towerInWorld;
+    ScoreEntityNode::createBurst(engine::Director::shared().runningScene(), mg::Resource(mg::Resource::Level), refund,
+                                 from, kCoinsTarget, -1);
+    finishParams.spentOnTowers -= refund;
+    Achievements::shared()->process("collect_gold", refund);
+    Achievements::shared()->process("sell_tower", 1);
+    event_towerSell(removed);
+}
+
+Unit* GameBoard::getTowerInLocation(const engine::Vec2& point) {
+    lockUnits();
+    Unit* found = nullptr;
+    auto it = units.find(UnitParty::others);
+    if (it != units.end()) {
+        for (const IntrusivePtr<Unit>& unit : it->second) {
+            if (unit->getType() != UnitType::tower) continue;
+            const engine::Vec2 d = unit->position() - point;
+            if (d.x * d.x + d.y * d.y < 100) {
+                found = unit.get();
+                break;
+            }
+        }
+    }
+    unlockUnits();
+    return found;
+}
+
+bool GameBoard::isTowerPlace(const engine::Vec2& point) { return gameLayer && gameLayer->getTowerPlaceIndex(point) != -1; }
+
+void GameBoard::activateTowerPlace(BoardTowerPlace* place) {
+    if (!place || place->isActive()) return;
+    ScoreCounter::shared()->subMoney(mg::Resource(mg::Resource::Level), qxTowersInfo::shared()->getDigCost(), false,
+                                     "game:dig");
+    AudioEngine::shared()->playEffect(kSoundGameTowerPlaceActivate);
+    place->setActive(true);
+}
+
 namespace {
 
 void sendTowerEvent(const char* event, const Unit& tower, unsigned level, GameMode mode) {
@@ -162,6 +250,10 @@ void GameBoard::event_towerBuild(BoardTowerPlace*, const IntrusivePtr<Unit>& tow
 
 void GameBoard::event_towerUpgrade(const IntrusivePtr<Unit>& tower) {
     if (tower) sendTowerEvent("TurretUpgrade", *tower, tower->getLevel(), level.getMode());
+}
+
+void GameBoard::event_towerSell(const IntrusivePtr<Unit>& tower) {
+    if (tower) sendTowerEvent("TurretSell", *tower, tower->getLevel(), level.getMode());
 }
 
 }  // namespace game
