@@ -153,10 +153,10 @@ IntrusivePtr<Hero> GameBoard::createHero(int index, const engine::Vec2& position
     hero->setPosition(position);
     hero->moveTo(position);
     hero->stop();
-    // Only a league battle has a league's blessed hero: elsewhere the league's index (1 until a
-    // league draws one) would double the first hero in every level.
+    // The league's blessed hero (counted from 1) is blessed in every battle; the league's index is 1
+    // until a league draws one.
     const auto& blessed = BoardHooks::shared().blessedHeroIndex;
-    if (this->level.getMode() == GameMode::league && blessed && blessed() == index + 1) hero->bless();
+    if (blessed && blessed() == index + 1) hero->bless();
     addUnit(hero);
     heroes.push_back(hero);
     dispatchHeroCreated(name);

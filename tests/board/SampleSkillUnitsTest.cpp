@@ -46,7 +46,8 @@ TEST_F(SampleSkillUnitsTest, TheHeroStandsOnTheBasePoint) {
     ASSERT_TRUE(hero);
     // Four slots, one hero: it stands in the first slot's place on the circle around the point.
     EXPECT_EQ(hero->position(), engine::Vec2(220, 420));
-    EXPECT_FLOAT_EQ(hero->getCurrentHealth(), 400) << "no league: no blessing";
+    // The league's blessed hero is the first until a league draws another: its health is doubled.
+    EXPECT_FLOAT_EQ(hero->getCurrentHealth(), 800);
 }
 
 TEST_F(SampleSkillUnitsTest, ReinforcementsLeaveAfterTheirLifetimeAndTheAirStrikeStaysOffTheLists) {

@@ -169,25 +169,28 @@ TEST_F(UnitsOnBoardTest, ASquadOfOneStandsOnTheBasePointAndNoBasePointMeansNoHer
 }
 
 TEST_F(UnitsOnBoardTest, OnlyTheLeaguesBlessedHeroOfTheSquadIsBlessed) {
-    board = roadBoard();
     BoardHooks::shared().blessedHeroIndex = [] { return 2; };
-    // Outside a league battle no hero is blessed.
+    // The index counts from 1 and holds in every battle, not only in a league's.
+    for (GameMode mode : {GameMode::normal, GameMode::league}) {
+        board = roadBoard();
+        board->setLevel(LevelDescriptor(0, mode));
+        IntrusivePtr<Hero> second = board->createHero(1, engine::Vec2(100, 100), 1, {});
+        IntrusivePtr<Hero> first = board->createHero(0, engine::Vec2(120, 100), 1, {});
+        IntrusivePtr<Hero> byName = board->createHero("hero2", engine::Vec2(140, 100));
+        ASSERT_TRUE(second && first && byName);
+        EXPECT_FLOAT_EQ(second->getCurrentHealth(), 200);
+        EXPECT_FLOAT_EQ(second->getEffect().damage, 20);
+        EXPECT_FLOAT_EQ(first->getCurrentHealth(), 100);
+        EXPECT_FLOAT_EQ(byName->getCurrentHealth(), 100) << "heroes made by name are never blessed";
+        EXPECT_EQ(board->getHeroes().size(), 2u) << "nor kept among the squad";
+        EXPECT_EQ(second->getLevel(), 1u);
+    }
+    // Without a league to ask, no hero is blessed.
+    BoardHooks::shared().blessedHeroIndex = nullptr;
+    board = roadBoard();
     IntrusivePtr<Hero> plain = board->createHero(1, engine::Vec2(100, 100), 1, {});
     ASSERT_TRUE(plain);
     EXPECT_FLOAT_EQ(plain->getCurrentHealth(), 100);
-
-    board = roadBoard();
-    board->setLevel(LevelDescriptor(0, GameMode::league));
-    IntrusivePtr<Hero> second = board->createHero(1, engine::Vec2(100, 100), 1, {});
-    IntrusivePtr<Hero> first = board->createHero(0, engine::Vec2(120, 100), 1, {});
-    IntrusivePtr<Hero> byName = board->createHero("hero2", engine::Vec2(140, 100));
-    ASSERT_TRUE(second && first && byName);
-    EXPECT_FLOAT_EQ(second->getCurrentHealth(), 200);
-    EXPECT_FLOAT_EQ(second->getEffect().damage, 20);
-    EXPECT_FLOAT_EQ(first->getCurrentHealth(), 100);
-    EXPECT_FLOAT_EQ(byName->getCurrentHealth(), 100) << "heroes made by name are never blessed";
-    EXPECT_EQ(board->getHeroes().size(), 2u) << "nor kept among the squad";
-    EXPECT_EQ(second->getLevel(), 1u);
 }
 
 TEST_F(UnitsOnBoardTest, ParatroopersDropNearARoadAndLeaveAfterTheirLifetime) {
