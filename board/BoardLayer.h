@@ -52,6 +52,9 @@ public:
     // A unit begins dying, or comes back from its death.
     virtual void onDeathUnit(Unit* unit) = 0;
     virtual void onDeathCanceled(Unit* unit) = 0;
+    // A shot's visual effect of the name (the shooter's "effect_on_shoot") from one unit to another.
+    // Nothing is shown by a layer without shot effects.
+    virtual void createEffect(Unit* /*from*/, Unit* /*to*/, const std::string& /*name*/) {}
 
     virtual void onFirstWave() = 0;
     virtual void onStartWave(const WaveInfo& wave) = 0;

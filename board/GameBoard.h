@@ -127,6 +127,9 @@ public:
     void loadLoot(const pugi::xml_node& xml);
     // The drops of the level at evenly spaced deaths over its creeps (every 30th in a league).
     void planLoot();
+    // The drop of the entry at the position (a unit began dying there). No loot node is made in this
+    // build yet: the drop is logged once and lost.
+    void createLoot(const Loot& entry, const engine::Vec2& position);
     const std::vector<Loot>& getLoot() const { return loot; }
     const std::queue<std::pair<uint64_t, const Loot*>>& getPlannedLoot() const { return plannedLoot; }
     uint64_t getLootCount() const { return lootCount; }
@@ -180,7 +183,7 @@ public:
     void unlockUnits();
     int getUnitsLock() const { return unitsLock; }
     // Into its party (pending while the lock is held); its node goes on the layer at once.
-    void addUnit(const IntrusivePtr<Unit>& unit);
+    void addUnit(const IntrusivePtr<Unit>& unit) override;
     const PartyUnits& getAllUnits() const { return units; }
     const PartyUnits& getPendingUnits() const { return pendingUnits; }
     const Units& getDyingUnits() const { return dyingUnits; }
@@ -254,6 +257,17 @@ public:
     void getTargetsByRadius(Unit* unit, std::vector<Unit*>& out, const engine::Vec2& centre,
                             float radius) const override;
     std::vector<IntrusivePtr<Unit>> getPartyUnits(int party) const override;
+    // The attacker's area hit on every unit of the other party that can be a target, that its type
+    // and layer may attack, within its radius and (damage by sector) its sector, whatever the unit's
+    // health or state; each is shown the attacker's shot effect.
+    void applyDamageBySector(Unit* attacker, bool critical) override;
+    // After each hit; nothing here.
+    void onDamage(Unit* attacker, Unit* target, float damage) override;
+    void dispatchDamagers() {}
+    void dispatchKillers() {}
+    // The layer's shot effect (nothing without a layer).
+    void createEffect(Unit* from, Unit* to, const std::string& name) override;
+    bool checkPointOnCreepRoute(const engine::Vec2& point, int layer) const override;
     float getTargetInterval() const { return targetInterval; }
     float getTargetTimer() const { return targetTimer; }
 
@@ -298,7 +312,7 @@ public:
     virtual void setHealth(int n);
     virtual unsigned getScoreForUnit(const IntrusivePtr<Unit>& unit);
     virtual void writeGameScore(int n);
-    virtual void onKill(Unit* killer, Unit* victim);
+    void onKill(Unit* killer, Unit* victim) override;
 
     // --- goals (called by the level's goal units; the unit may be null) ---
 
@@ -370,6 +384,9 @@ private:
     void dispatchHeroCreated(const std::string& name) const;
     // One direction of the target pass.
     void assignTargets(const Units& attackers, const Units& defenders);
+    // The target pass's working lists, kept from pass to pass so that a pass allocates nothing once
+    // they have grown: the parties as they stand, an attacker's list and the pool of a random draw.
+    Units passAttackers, passDefenders, passTargets, passPool;
     // Erases the unit from its party list; false when it is in neither.
     bool eraseFromParty(Unit* unit, UnitParty party);
     // Every unit of both parties (party 1 first), the pending and the dying ones, held, as they

@@ -392,16 +392,27 @@ void GameBoard::refreshTargetsForTowers(float dt) {
     if (targetTimer < targetInterval) return;
     targetTimer -= targetInterval;
     lockUnits();
-    const Units creeps = getPartyUnits(static_cast<int>(UnitParty::creeps));
-    const Units others = getPartyUnits(static_cast<int>(UnitParty::others));
-    assignTargets(creeps, others);
-    assignTargets(others, creeps);
+    // Copies, into lists kept from pass to pass: a capture runs the attacker's machine and its
+    // events, which may change the parties.
+    auto take = [this](Units& into, UnitParty party) {
+        auto it = units.find(party);
+        if (it == units.end()) into.clear();
+        else into.assign(it->second.begin(), it->second.end());
+    };
+    take(passAttackers, UnitParty::creeps);
+    take(passDefenders, UnitParty::others);
+    assignTargets(passAttackers, passDefenders);
+    passAttackers.swap(passDefenders);
+    assignTargets(passAttackers, passDefenders);
+    // Empty, keeping their room: the lists hold no unit between passes.
+    passAttackers.clear();
+    passDefenders.clear();
     unlockUnits();
 }
 
 void GameBoard::assignTargets(const Units& attackers, const Units& defenders) {
+    Units& list = passTargets;
     for (const IntrusivePtr<Unit>& attacker : attackers) {
-        Units list;
         attacker->get_targets(list);
         std::erase_if(list, [&](const IntrusivePtr<Unit>& t) {
             return !t || t->isRemovedFromGameBoard() || t->getIsInvisible() || !checkAvailableTarget(t.get(), attacker.get());
@@ -418,13 +429,46 @@ void GameBoard::assignTargets(const Units& attackers, const Units& defenders) {
             list.push_back(candidate);
         }
         if (random && !list.empty()) {
-            const Units pool = list;
+            passPool.assign(list.begin(), list.end());
             list.clear();
             for (size_t i = 0; i < wanted; ++i)
-                list.push_back(pool[static_cast<size_t>(engine::Random::shared().crand()) % pool.size()]);
+                list.push_back(passPool[static_cast<size_t>(engine::Random::shared().crand()) % passPool.size()]);
+            passPool.clear();
         }
         attacker->capture_targets(list);
     }
+    list.clear();
+}
+
+// --- area damage ---
+
+void GameBoard::applyDamageBySector(Unit* attacker, bool critical) {
+    if (!attacker) return;
+    IntrusivePtr<Unit> keep(attacker);
+    const UnitParty defending = attacker->getType() == UnitType::creep ? UnitParty::others : UnitParty::creeps;
+    auto it = units.find(defending);
+    if (it == units.end()) return;
+    // A copy: a hit runs the target's events and skills, which may change the party.
+    const Units defenders = it->second;
+    for (const IntrusivePtr<Unit>& unit : defenders) {
+        if (!unit->getCanBeTarget() || !checkTargetByUnitType(unit.get(), attacker) ||
+            !checkTargetByUnitLayer(unit.get(), attacker) ||
+            !checkTargetByRadius(unit.get(), attacker->position(), attacker->getRadius()) ||
+            !checkTargetBySector(unit.get(), attacker))
+            continue;
+        unit->applyDamage(attacker, 1.0f, critical);
+        createEffect(attacker, unit.get(), attacker->getEffectOnShoot());
+    }
+}
+
+void GameBoard::onDamage(Unit*, Unit*, float) {}
+
+void GameBoard::createEffect(Unit* from, Unit* to, const std::string& name) {
+    if (gameLayer) gameLayer->createEffect(from, to, name);
+}
+
+bool GameBoard::checkPointOnCreepRoute(const engine::Vec2& point, int layer) const {
+    return checkPointOnRoute(creepsRoutes, point, skillParams.distanceToRoad, layer);
 }
 
 // --- death and removal ---
@@ -432,6 +476,8 @@ void GameBoard::assignTargets(const Units& attackers, const Units& defenders) {
 bool GameBoard::isDeathUnit(Unit* unit) { return unit && !(unit->getCurrentHealth() > 0); }
 
 void GameBoard::dispatchDeathUnits() {
+    // Collecting changes no list, so the lists are walked as they stand (no copies in a frame with
+    // no death).
     Units dead, finished;
     auto collect = [&](const Units& list) {
         for (const IntrusivePtr<Unit>& unit : list) {
@@ -440,9 +486,11 @@ void GameBoard::dispatchDeathUnits() {
             else if (unit->getType() == UnitType::creep && unit->getMoveFinished()) finished.push_back(unit);
         }
     };
-    collect(getPartyUnits(static_cast<int>(UnitParty::creeps)));
-    collect(getPartyUnits(static_cast<int>(UnitParty::others)));
-    collect(Units(dyingUnits));
+    for (UnitParty party : {UnitParty::creeps, UnitParty::others}) {
+        auto it = units.find(party);
+        if (it != units.end()) collect(it->second);
+    }
+    collect(dyingUnits);
 
     for (const IntrusivePtr<Unit>& unit : dead) {
         if (!eraseFromParty(unit.get(), UnitParty::creeps)) eraseFromParty(unit.get(), UnitParty::others);
@@ -480,6 +528,16 @@ void GameBoard::preDeath(const IntrusivePtr<Unit>& unit) {
     unit->die();
     dyingUnits.push_back(unit);
     ++deathCount;
+    if (!plannedLoot.empty() && plannedLoot.front().first <= deathCount) {
+        const Loot* drop = plannedLoot.front().second;
+        plannedLoot.pop();
+        if (drop) createLoot(*drop, unit->position());
+    }
+}
+
+void GameBoard::createLoot(const Loot& entry, const engine::Vec2&) {
+    log_once("GameBoard: loot on the field is not part of this build; a drop (type %d, amount %d) is lost",
+             entry.getType(), entry.getAmount());
 }
 
 void GameBoard::death(const IntrusivePtr<Unit>& unit) {

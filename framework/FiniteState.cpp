@@ -63,6 +63,12 @@ void State::crear_transactions() {
 }
 
 int State::process(const Event& event) const {
+    if (inert_ || !machine_) return kNoTransition;
+    // Its own table answers at once; only a walk through the states it inherits from needs the list
+    // of states visited.
+    const int eventId = event.get_name();
+    if (eventId >= 0 && static_cast<size_t>(eventId) < transitions_.size()) return transitions_[eventId];
+    if (inherited_.empty()) return kNoTransition;
     std::vector<int> visited;
     return processVisiting(event, visited);
 }
@@ -176,10 +182,24 @@ void Machine::push_event(int id) {
 }
 
 void Machine::process() {
-    if (!active_) return;
-    std::deque<Event*> batch;
-    batch.swap(queue_);
-    for (Event* e : batch) {
+    if (!active_ || queue_.empty()) return;
+    // The batch is the queue as it stands; what its transitions push waits for the next process.
+    // A batch of a few events (the usual one) is copied to the stack, and the queue keeps its room,
+    // so that processing allocates nothing.
+    constexpr size_t kInline = 8;
+    Event* inlineBatch[kInline];
+    std::vector<Event*> spill;
+    const size_t count = queue_.size();
+    Event** batch = inlineBatch;
+    if (count > kInline) {
+        spill.assign(queue_.begin(), queue_.end());
+        batch = spill.data();
+    } else {
+        std::copy(queue_.begin(), queue_.end(), inlineBatch);
+    }
+    queue_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        Event* e = batch[i];
         if (!current_) continue;
         const int target = current_->process(*e);
         if (target == kNoTransition) continue;

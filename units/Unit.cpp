@@ -97,11 +97,8 @@ void Unit::update(float dt) {
     MachineUnit::update(dt);
     effect.update(dt);
     if (!computeDamage) return;
-    mover.setVelocityRate(effect.computeMoveVelocityRate());
-    mover.setVelocity(mover.getDefaultVelocity());
-    const float d = effect.computeExtendedDamage(dt) * damageReceivedRate;
-    setCurrentHealth(currentHealth - d);
-    if (d != 0) on_damage(d);
+    applyVelocityRate(dt);
+    applyTimedDamage(dt);
 }
 
 void Unit::turn() {
@@ -168,8 +165,12 @@ void Unit::capture_targets(const std::vector<IntrusivePtr<Unit>>& next) {
             if (first && first->currentHealth > 0 && !first->removedFromBoard) return;
         }
     }
+    // This unit leaves the target-for sets of its old targets and joins those of the new ones. A
+    // target in both lists keeps its mark rather than losing and regaining it: the target pass hands
+    // most units the list they have, and a set's entry is an allocation.
     for (const IntrusivePtr<Unit>& old : targets)
-        if (old) old->unmarkTargetFor(this);
+        if (old && (!canBeTarget || std::find(next.begin(), next.end(), old) == next.end()))
+            old->unmarkTargetFor(this);
     targets = next;
     if (canBeTarget)
         for (const IntrusivePtr<Unit>& t : targets)
@@ -255,15 +256,6 @@ void Unit::removeSkill(const IntrusivePtr<UnitSkill>& skill) {
 }
 
 // --- the machine's reactions ---
-
-void Unit::on_shoot(unsigned index) {
-    const std::string& n = onShootEventName;
-    const std::string byAngle = "_byangle" + std::to_string(angle);
-    runEvent(n);
-    runEvent(n + std::to_string(index));
-    runEvent(n + std::to_string(index) + byAngle);
-    runEvent(n + byAngle);
-}
 
 void Unit::on_sleep(float) { runEvent("on_sleep"); }
 

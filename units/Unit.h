@@ -159,6 +159,12 @@ public:
 
     // --- targets ---
 
+    // Makes a bullet (board, its file, shooter, target, rotation, start, landing offset from the
+    // target); filled by the bullets. Empty: a unit that shoots bullets hurts no one (logged once).
+    using BulletFactory = std::function<IntrusivePtr<Unit>(UnitBoard*, const std::string&, Unit*, Unit*, float,
+                                                           const engine::Vec2&, const engine::Vec2&)>;
+    static BulletFactory& bulletFactory();
+
     // Always true here; kinds of unit narrow it.
     virtual bool checkTargetByRadius(engine::Node*) const { return true; }
     // Takes the targets the board's target pass found: a unit aiming (cocking, or firing a burst
@@ -166,6 +172,9 @@ public:
     virtual void capture_targets(const std::vector<IntrusivePtr<Unit>>& targets);
     virtual void get_targets(std::vector<IntrusivePtr<Unit>>& out) const { out = targets; }
     const std::vector<IntrusivePtr<Unit>>& getTargets() const { return targets; }
+    // One shot at the given target with the given effect (a sniper's shot): the unit's targets and
+    // effect stand in for it, then come back. Direct: the hit alone (no events, no bullet).
+    void forceShoot(Unit* target, const qxEffect& shot, bool direct);
     void markTargetFor(Unit* attacker) { targetFor.insert(attacker); }
     void unmarkTargetFor(Unit* attacker) { targetFor.erase(attacker); }
     const std::set<Unit*>& getTargetFor() const { return targetFor; }
@@ -175,6 +184,21 @@ public:
     // Unclamped; also tells the health observers when the value does not change.
     virtual void setCurrentHealth(float health);
     float getCurrentHealth() const { return currentHealth; }
+    // One hit of this unit: on the target, or on the area (damage by sector), maybe critical (x5),
+    // and the shot effect shown.
+    void applyDamageToTarget(const IntrusivePtr<Unit>& target);
+    // Damage taken from an attacker: its effects pass to this unit, then its damage less this unit's
+    // armour, times the rate, this unit's received rate, the attacker's dealt rate and its tesla
+    // boost (x5 when critical). The board hears of the damage, and of the kill when this hit took
+    // the health from above 0 to 0 or below.
+    void applyDamage(Unit* from, float rate, bool critical);
+    // The timed effects' damage of a frame (times the received rate); the board hears of the kill when
+    // it took the health to 0 or below, the current damager as the killer.
+    void applyTimedDamage(float dt);
+    // The timed effects advance by dt, then their damage of the frame.
+    void applyDamageExtended(float dt);
+    // The mover's speed from the slowing effects.
+    void applyVelocityRate(float dt);
     // Called with (current health, default health x rate) at every setCurrentHealth.
     ObServer<Unit, std::function<void(float, float)>> observerHealth;
 
@@ -341,6 +365,19 @@ protected:
     void stopMoveSound();
     // Runs the event of the name followed by the number, decimal.
     bool runEventWith(const std::string& name, int number);
+    // The hits of one shot on its targets, with the upgrade skills (no bullet).
+    void shootDirect();
+    // One bullet per target.
+    void shootBullets();
+    // A bullet of the file from this unit towards the target (rotation, start, landing offset),
+    // added to the board; null when none is made.
+    IntrusivePtr<Unit> launchBullet(const std::string& path, Unit* target, float rotation, const engine::Vec2& start,
+                                    const engine::Vec2& offset = engine::Vec2());
+    // The hit of the fire-bullet upgrade and the fire-explosion upgrade.
+    void fireHit(const IntrusivePtr<Unit>& target);
+    void explosionHit(const IntrusivePtr<Unit>& target);
+    // The upgrades that act on the first target of a shot.
+    void firstTargetUpgrades(const IntrusivePtr<Unit>& target);
 
 private:
     bool applyProperty(int id, const std::string& value);

@@ -3,6 +3,7 @@
 // order, so units reach it through this interface, which the board (GameBoard) implements. A unit
 // without a board (a preview in a window, a unit being built) asks nothing.
 
+#include <string>
 #include <vector>
 
 #include "core/IntrusivePtr.h"
@@ -24,6 +25,24 @@ public:
     virtual void onMove(Unit* unit) = 0;
     // The unit's death state has ended.
     virtual void death(const IntrusivePtr<Unit>& unit) = 0;
+
+    // --- fighting ---
+
+    // After each hit that did damage: the attacker, the unit hit and the damage.
+    virtual void onDamage(Unit* attacker, Unit* target, float damage) = 0;
+    // The hit (direct, area or timed) that took the victim from above 0 health to 0 or below; once
+    // per unit. The killer may be null (timed damage of an attacker that is gone).
+    virtual void onKill(Unit* killer, Unit* victim) = 0;
+    // The attacker's area hit on every opposing unit within its radius (and its sector when it damages
+    // by sector).
+    virtual void applyDamageBySector(Unit* attacker, bool critical) = 0;
+    // The battlefield shows the attacker's shot effect of the name from the attacker to the target.
+    virtual void createEffect(Unit* from, Unit* to, const std::string& name) = 0;
+    // A unit made during play (a bullet, a mine) joins the board.
+    virtual void addUnit(const IntrusivePtr<Unit>& unit) = 0;
+    // Whether the point lies on a road: within the active skills' distance to road of a creep route
+    // of the layer (7: any).
+    virtual bool checkPointOnCreepRoute(const engine::Vec2& point, int layer) const = 0;
 
     // The units of a party (1 the creeps, 2 every other unit), in the board's order.
     virtual std::vector<IntrusivePtr<Unit>> getPartyUnits(int party) const = 0;

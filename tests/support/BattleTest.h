@@ -78,6 +78,9 @@ public:
     void onCreateUnit(Unit* unit) override { journal().push_back("created " + unit->name()); }
     void onDeathUnit(Unit* unit) override { journal().push_back("dying " + unit->name()); }
     void onDeathCanceled(Unit* unit) override { journal().push_back("back " + unit->name()); }
+    void createEffect(Unit* from, Unit* to, const std::string& name) override {
+        journal().push_back("effect " + from->name() + " " + to->name() + " " + name);
+    }
     void onFirstWave() override { journal().push_back("first wave"); }
     void onStartWave(const WaveInfo& wave) override { journal().push_back("wave " + std::to_string(wave.index)); }
     void onWaveFinished() override { journal().push_back("wave finished"); }
