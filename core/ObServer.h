@@ -25,8 +25,14 @@ template <class Owner, class Function>
 class ObServer {
 public:
     void add(int32_t id, const Function& fn) {
-        if (depth < 1) functions[id] = fn;
-        else pendingAdd[id] = fn;
+        if (depth >= 1) {
+            pendingAdd[id] = fn;
+        } else if (functions.empty() || functions.rbegin()->first < id) {
+            // Object ids only grow: most new listeners go after the last one.
+            functions.emplace_hint(functions.end(), id, fn);
+        } else {
+            functions[id] = fn;
+        }
     }
 
     void remove(int32_t id) {

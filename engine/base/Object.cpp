@@ -2,7 +2,17 @@
 
 #include <atomic>
 #include <climits>
+#include <cstddef>
+#include <new>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#endif
+#endif
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -16,12 +26,108 @@ constexpr int64_t kFirstId = 1'000'000;
 std::atomic<int64_t> g_nextId{kFirstId};
 std::atomic<int64_t> g_live{0};
 
+// --- the pool ---
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ENGINE_POOL_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ENGINE_POOL_POISON 1
+#endif
+#endif
+
+constexpr std::size_t kGranule = 32;
+constexpr std::size_t kClasses = Object::kPooledBytes / kGranule;
+
+struct FreeChunk {
+    FreeChunk* next;
+};
+
+// Trivially destructible, so that it stays usable by objects freed after the thread's own clean-up.
+struct FreeLists {
+    FreeChunk* heads[kClasses];
+    std::size_t bytes;
+    bool closed;
+};
+thread_local FreeLists t_lists;
+
+void poison(void* p, std::size_t n) {
+#ifdef ENGINE_POOL_POISON
+    // A chunk in a list reads as freed memory, as the general allocator's would; the list unpoisons
+    // it before it reads the link.
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
+
+void unpoison(void* p, std::size_t n) {
+#ifdef ENGINE_POOL_POISON
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
+
+// Gives the thread's chunks back when the thread ends; objects freed later go straight back too.
+struct PoolCloser {
+    bool armed = false;
+    ~PoolCloser() {
+        FreeLists& lists = t_lists;
+        lists.closed = true;
+        for (std::size_t c = 0; c < kClasses; ++c) {
+            while (FreeChunk* chunk = lists.heads[c]) {
+                unpoison(chunk, (c + 1) * kGranule);
+                lists.heads[c] = chunk->next;
+                ::operator delete(chunk);
+            }
+        }
+        lists.bytes = 0;
+    }
+};
+thread_local PoolCloser t_closer;
+
 int32_t takeId() {
     int64_t id = g_nextId.fetch_add(1);
     if (id > INT32_MAX) Log::fatal("object id overflow");
     return static_cast<int32_t>(id);
 }
 }  // namespace
+
+void* Object::operator new(std::size_t size) {
+    if (size == 0 || size > kPooledBytes) return ::operator new(size);
+    const std::size_t c = (size - 1) / kGranule;
+    FreeLists& lists = t_lists;
+    if (FreeChunk* chunk = lists.heads[c]) {
+        unpoison(chunk, (c + 1) * kGranule);
+        lists.heads[c] = chunk->next;
+        lists.bytes -= (c + 1) * kGranule;
+        return chunk;
+    }
+    // Armed on the thread's first pooled object, so that its chunks go back when the thread ends.
+    if (!t_closer.armed) t_closer.armed = true;
+    return ::operator new((c + 1) * kGranule);
+}
+
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (size == 0 || size > kPooledBytes) {
+        ::operator delete(p);
+        return;
+    }
+    const std::size_t c = (size - 1) / kGranule;
+    const std::size_t bytes = (c + 1) * kGranule;
+    FreeLists& lists = t_lists;
+    if (lists.closed || lists.bytes + bytes > kPoolBytesPerThread) {
+        ::operator delete(p);
+        return;
+    }
+    auto* chunk = static_cast<FreeChunk*>(p);
+    chunk->next = lists.heads[c];
+    lists.heads[c] = chunk;
+    lists.bytes += bytes;
+    poison(chunk, bytes);
+}
 
 Object::Object() : id_(takeId()) { g_live.fetch_add(1); }
 

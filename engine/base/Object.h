@@ -1,6 +1,7 @@
 #pragma once
 // Reference-counted base of every engine object, with unique integer ids.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -13,6 +14,14 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
+
+    // Objects of up to kPooledBytes come from free lists of their size class, one set per thread,
+    // kept up to kPoolBytesPerThread: a screen's nodes are made and destroyed in bursts of thousands,
+    // and the general allocator's bins serve such bursts slowly. Larger objects go to it directly.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static constexpr std::size_t kPooledBytes = 4096;
+    static constexpr std::size_t kPoolBytesPerThread = 16u << 20;
 
     void retain();
     void release();

@@ -72,8 +72,14 @@ std::shared_ptr<const BitmapFont> FontLibrary::bitmapFont(const std::string& fil
     return font;
 }
 
+uint64_t FontLibrary::faceEpoch() const {
+    // The generation only grows; every reset adds a step of its own above any generation.
+    return FileSystem::shared().generation() + (resets_ << 40);
+}
+
 void FontLibrary::reset() {
     ENGINE_ASSERT_THREAD();
+    ++resets_;
     faces_.clear();
     facesByName_.clear();
     bitmapFonts_.clear();

@@ -32,6 +32,11 @@ public:
     // Empties both caches and forgets the files already reported. Labels keep the fonts they hold.
     void reset();
 
+    // Changes whenever face(name) may give another face than before for a name it gave one for (the
+    // file system's generation moved, or reset()); a holder of a face can skip asking again while
+    // it stays the same.
+    uint64_t faceEpoch() const;
+
 private:
     FontLibrary();
 
@@ -42,6 +47,7 @@ private:
     // resolve the name each time.
     std::unordered_map<std::string, std::shared_ptr<FontFace>> facesByName_;
     uint64_t facesByNameGeneration_ = 0;
+    uint64_t resets_ = 0;
     std::unordered_map<std::string, std::shared_ptr<const BitmapFont>> bitmapFonts_;
     std::unordered_set<std::string> failedFaces_;
     std::unordered_set<std::string> failedBitmapFonts_;

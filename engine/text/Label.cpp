@@ -74,8 +74,10 @@ Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, Te
     l->hAlign_ = h;
     l->maxLineWidth_ = maxLineWidth;
     l->ttfConfig_ = config;
+    const uint64_t epoch = FontLibrary::shared().faceEpoch();
     if (auto face = FontLibrary::shared().face(config.file)) {
         l->face_ = std::move(face);
+        l->faceEpoch_ = epoch;
         l->kind_ = FontKind::TTF;
     } else {
         l->systemFontName_ = config.file;
@@ -125,11 +127,22 @@ void Label::setSystemFontSize(float size) {
 }
 
 bool Label::setTTFConfig(const TTFConfig& config) {
-    auto face = FontLibrary::shared().face(config.file);
+    FontLibrary& library = FontLibrary::shared();
+    const uint64_t epoch = library.faceEpoch();
+    // The face of the same file, while the library would give the same one again.
+    if (face_ && epoch == faceEpoch_ && config.file == ttfConfig_.file) {
+        const bool same = kind_ == FontKind::TTF && config.size == ttfConfig_.size;
+        ttfConfig_ = config;
+        kind_ = FontKind::TTF;
+        if (!same) textChanged();
+        return true;
+    }
+    auto face = library.face(config.file);
     if (!face) return false;
     const bool same = kind_ == FontKind::TTF && face == face_ && config.size == ttfConfig_.size;
     ttfConfig_ = config;
     face_ = std::move(face);
+    faceEpoch_ = epoch;
     kind_ = FontKind::TTF;
     if (!same) textChanged();
     return true;

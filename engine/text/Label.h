@@ -9,6 +9,7 @@
 // Advances and line heights come from the font: TrueType (FreeType), a bitmap .fnt font, or the
 // fixed system-font metrics, which also stand in for a font file that cannot be loaded.
 
+#include <cstdint>
 #include <optional>
 #include <memory>
 #include <string>
@@ -161,6 +162,8 @@ private:
     float systemFontSize_ = 12;
     TTFConfig ttfConfig_;
     std::shared_ptr<FontFace> face_;
+    // FontLibrary::faceEpoch() when face_ was found by ttfConfig_.file.
+    uint64_t faceEpoch_ = UINT64_MAX;
     std::string bmFontFile_;
     std::shared_ptr<const BitmapFont> bmFont_;
     Vec2 imageOffset_;
