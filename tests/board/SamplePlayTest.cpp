@@ -1,6 +1,7 @@
 // The sample game's levels played on the board alone (no scene) from loading to their end: the
 // player starts every wave as soon as it is announced; what the end records and reports.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "services/Leaderboard.h"
 #include "tests/support/BattleTest.h"
 #include "tests/support/SampleAssetsTest.h"
+#include "units/qxTowersInfo.h"
 
 namespace game {
 namespace {
@@ -46,12 +48,14 @@ protected:
     }
     // Frames of a twentieth of a second until the level ends (at most ten minutes of play); each
     // frame the script may act first.
-    void play(const std::function<void()>& script = {}) {
+    // With waitForClearField the player starts an announced wave only once no creep is on the field.
+    void play(const std::function<void()>& script = {}, bool waitForClearField = false) {
         board->startGame();
         for (int frame = 0; frame < 20 * 600 && !board->isGameFinished(); ++frame) {
             if (script) script();
             board->update(0.05f);
-            board->resumeWaves();
+            if (!waitForClearField || board->getPartyUnits(static_cast<int>(GameBoard::UnitParty::creeps)).empty())
+                board->resumeWaves();
         }
     }
     static int health() { return ScoreCounter::shared()->getMoney(mg::Resource(mg::Resource::Health)); }
@@ -60,6 +64,80 @@ protected:
     IntrusivePtr<GameBoard> board;
     std::vector<bool> told;
 };
+
+// The first sample level with its prebuilt crossbow and a player who builds a catapult and three
+// crossbows on free places as soon as each is affordable, then spends the bounty on upgrading the
+// lowest tower, and starts each wave once the field is clear: the creeps die with their bounty and
+// the level is won.
+TEST_F(SamplePlayTest, TheFirstLevelIsWonWithTheTowersBuilt) {
+    AnalyticsRecorder analytics;
+    const LevelDescriptor level(0, GameMode::normal);
+    load(level);
+    ScoreCounter* score = ScoreCounter::shared();
+    const mg::Resource money(mg::Resource::Level);
+    EXPECT_EQ(score->getMoney(money), 400);
+    struct Build {
+        const char* tower;
+        engine::Vec2 at;
+        int price;
+    };
+    const std::vector<Build> places = {
+        {"catapult", {620, 220}, 100}, {"crossbow", {840, 390}, 70}, {"crossbow", {360, 220}, 70},
+        {"crossbow", {200, 340}, 70}};
+    size_t built = 0;
+    int bought = 0;
+    auto script = [&] {
+        // The player checks the balance before building or upgrading.
+        if (built < places.size()) {
+            if (score->getMoney(money) < places[built].price) return;
+            ASSERT_TRUE(board->createTower(places[built].tower, places[built].at, true));
+            ++built;
+            ++bought;
+            return;
+        }
+        IntrusivePtr<Unit> cheapest;
+        for (const IntrusivePtr<Unit>& tower : board->getPartyUnits(static_cast<int>(GameBoard::UnitParty::others)))
+            if (tower->getType() == UnitType::tower && tower->getLevel() < tower->getMaxLevel() &&
+                (!cheapest || tower->getLevel() < cheapest->getLevel()))
+                cheapest = tower;
+        if (!cheapest) return;
+        const unsigned price = qxTowersInfo::shared()->getCost(cheapest->name(), cheapest->getLevel() + 1);
+        if (score->getMoney(money) >= static_cast<int>(price)) {
+            ASSERT_TRUE(board->upgradeTower(cheapest, false, true));
+            ++bought;
+        }
+    };
+    play(script, true);
+    ASSERT_TRUE(board->isGameFinished());
+    const FinishLevelParams& result = board->getFinishParams();
+    EXPECT_GT(result.healthLeft, 0);
+    EXPECT_EQ(result.healthLeft, health());
+    EXPECT_GE(result.stars, 1);
+    EXPECT_EQ(result.wavesFinished, 5);
+    EXPECT_GT(result.kills, 20);
+    EXPECT_GT(result.score, 0);
+    EXPECT_EQ(built, places.size());
+    EXPECT_GT(bought, 4) << "the bounty paid for upgrades";
+    EXPECT_GT(result.spentOnTowers, 4 * 70);
+    EXPECT_EQ(told, std::vector<bool>{true});
+    EXPECT_TRUE(UserData::shared()->level_getComplete(level));
+    EXPECT_EQ(UserData::shared()->level_getScores(level), result.stars);
+    EXPECT_EQ(Leaderboard::shared()->getScoreLevel(0), result.score * result.healthLeft);
+
+    const std::vector<std::string> sent = analytics.take();
+    const std::string complete = eventOf(sent, result.healthLeft < 2 ? "LevelFailed" : "LevelComplete");
+    ASSERT_FALSE(complete.empty());
+    EXPECT_TRUE(has(complete, "level:1") && has(complete, "stars:" + std::to_string(result.stars)) &&
+                has(complete, "health:" + std::to_string(result.healthLeft)))
+        << complete;
+    EXPECT_TRUE(has(eventOf(sent, "LevelFirstFinish"), "win:yes"));
+    const std::string finish = eventOf(sent, "level_finish");
+    EXPECT_TRUE(has(finish, "level:0") && has(finish, "first_finish:yes") &&
+                has(finish, "left_health:" + std::to_string(result.healthLeft)))
+        << finish;
+    EXPECT_FALSE(eventOf(sent, "TurretAtPlace").empty());
+    EXPECT_FALSE(eventOf(sent, "TurretUpgrade").empty());
+}
 
 // The second sample level has no tower: the creeps walk through and the level is lost.
 TEST_F(SamplePlayTest, ALevelWithoutTowersIsLost) {

@@ -63,7 +63,7 @@ TEST_F(LevelParamsTest, TheSampleLevels) {
         const char* exclude;
     };
     const Row rows[] = {
-        {normal(0), Resource::Fuel, 1, 3, 5, 20, 220, ""},
+        {normal(0), Resource::Fuel, 1, 3, 5, 20, 400, ""},
         {hard(0), Resource::Fuel, 2, 1, 0, 0, 0, ""},
         {normal(1), Resource::Fuel, 2, 3, 5, 20, 250, ""},
         {hard(1), Resource::Fuel, 3, 1, 6, 10, 200, "firegun"},
