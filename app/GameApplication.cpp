@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "app/ABTest.h"
+#include "app/Jobs.h"
 #include "app/MainGS.h"
 #include "core/AppArguments.h"
 #include "core/AtomicFile.h"
@@ -34,11 +34,8 @@
 #include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
 #include "player/BaseController.h"
-#include "player/LevelParams.h"
 #include "player/ScoreByTime.h"
-#include "player/ScoreCounter.h"
 #include "player/UserData.h"
-#include "player/mg/DataStorage.h"
 #include "services/AdsPlugin.h"
 #include "services/MetricaEvents.h"
 #include "units/HeroExp.h"
@@ -56,7 +53,6 @@ namespace {
 
 constexpr char kTag[] = "main";
 constexpr char kSoundsFile[] = "ini/sounds.xml";
-constexpr char kDataFile[] = "data/data.xml";
 constexpr char kModelElement[] = "user_model_data";
 constexpr float kWindowWidth = 1324;
 constexpr float kWindowHeight = 768;
@@ -130,11 +126,6 @@ std::string& firstScene() {
     return name;
 }
 
-BaseController::UserFile& userFileAtLaunch() {
-    static BaseController::UserFile file = BaseController::UserFile::Missing;
-    return file;
-}
-
 void reached(GameApplication::LaunchStep step) {
     if (const auto& observer = GameApplication::launchObserver()) observer(step);
 }
@@ -154,22 +145,9 @@ void bindAudioSettings() {
     AudioEngine::callback_getMusicVolume([] { return UserData::shared()->get<float>("music_volume", 0.3f); });
 }
 
-// The first scene: the title screen. A splash scene, when the game has one, will come before it.
+// The first scene: the title screen, which runs the start-up jobs. A splash scene, when the game has
+// one, will come before it.
 IntrusivePtr<engine::Scene> makeFirstScene() { return MainGS::scene(true); }
-
-// What the title screen's start-up jobs will do, done at the launch until they run there: the
-// player's A/B variants filter every XML file loaded from then on (the title screen's too, since it is
-// made after them here); after the first scene, the game data and the player's model, then the level,
-// score and fuel tables.
-void installABTests() { xmlLoader::addPrepareXmlService(ABTest::shared()); }
-
-void runStartUpWork() {
-    mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText(kDataFile));
-    userFileAtLaunch() = BaseController::shared()->loadUser();
-    LevelParams::shared();
-    ScoreCounter::shared();
-    ScoreByTime::shared();
-}
 
 }  // namespace
 
@@ -190,10 +168,8 @@ const char* GameApplication::stepName(LaunchStep step) {
         case LaunchStep::nodeTypes: return "node types";
         case LaunchStep::adServices: return "ad services";
         case LaunchStep::analytics: return "analytics";
-        case LaunchStep::abTests: return "A/B tests";
         case LaunchStep::firstScene: return "first scene";
         case LaunchStep::heroExperience: return "hero experience";
-        case LaunchStep::startUpWork: return "start-up work";
         case LaunchStep::done: return "done";
     }
     return "unknown";
@@ -215,7 +191,7 @@ void GameApplication::seedRandomGenerator() {
 
 const std::string& GameApplication::firstSceneName() { return firstScene(); }
 
-BaseController::UserFile GameApplication::userFile() { return userFileAtLaunch(); }
+BaseController::UserFile GameApplication::userFile() { return JobInitializeModel::lastUserFile(); }
 
 GameApplication::GameApplication() {
     engine::logAt(engine::LogLevel::Debug, kTag, "the application delegate is made");
@@ -266,8 +242,6 @@ bool GameApplication::onLaunch() {
     MetricaEvents::instance().initialize();
     MetricaEvents::instance().checkonDaysPassed();
     reached(LaunchStep::analytics);
-    installABTests();
-    reached(LaunchStep::abTests);
 
     IntrusivePtr<engine::Scene> scene = makeFirstScene();
     if (!scene) {
@@ -279,8 +253,6 @@ bool GameApplication::onLaunch() {
     reached(LaunchStep::firstScene);
     HeroExp::shared();
     reached(LaunchStep::heroExperience);
-    runStartUpWork();
-    reached(LaunchStep::startUpWork);
     reached(LaunchStep::done);
     return true;
 }

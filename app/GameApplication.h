@@ -46,10 +46,8 @@ public:
         nodeTypes,         // registration
         adServices,        // linkPlugins
         analytics,         // MetricaEvents
-        abTests,           // the player's A/B variants; every XML file from now on is filtered by them
-        firstScene,        // the title screen runs from the next frame
+        firstScene,        // the title screen runs from the next frame, with the start-up jobs
         heroExperience,    // HeroExp
-        startUpWork,       // the game data, the player's model and the tables (see onLaunch)
         done,
     };
     static const char* stepName(LaunchStep step);
@@ -70,9 +68,9 @@ public:
 
     // Red, green, blue and alpha 8 bits, depth 24, stencil 8, no multisampling.
     engine::ContextAttributes contextAttributes() override;
-    // The launch (LaunchStep); false only when no first scene can be made. Until the title screen runs
-    // the start-up jobs itself, the launch does their part that the game needs: the A/B tests just
-    // before the first scene, the game data, the player's model and the tables after it.
+    // The launch (LaunchStep); false only when no first scene can be made. The slow part of the
+    // start-up (the A/B tests, the remote configuration, the game data and the player's model, the
+    // sheets and the tables) runs afterwards as the title screen's jobs (MainGS).
     bool onLaunch() override;
     // Stops the frames, pauses effects and music, stamps the fuel timer, sends "appDidEnterBackground"
     // and saves the player's state (not to the cloud), since the app may be killed in the background.
@@ -114,7 +112,7 @@ public:
 
     // The name of the scene the launch ran first; empty before.
     static const std::string& firstSceneName();
-    // What the launch found of the player's model file (Missing until the launch reads it).
+    // What the start-up found of the player's model file (Missing until its model job has run).
     static BaseController::UserFile userFile();
 };
 

@@ -10,6 +10,10 @@ namespace game::testing {
 
 class Tester : public Singlton<Tester> {
 public:
+    // A launch with "-scenario": starts that script and answers true (the script then drives the
+    // game); false otherwise.
+    bool checkLaunch();
+
     // Looks the script up through the search paths and logs that it does not run (or that it is
     // missing). Nothing else happens: no command is read, no run is scheduled.
     void start(const std::string& path);

@@ -18,6 +18,7 @@
 
 #include "app/ABTest.h"
 #include "app/GameApplication.h"
+#include "app/Jobs.h"
 #include "core/AppArguments.h"
 #include "core/FontSearchPath.h"
 #include "core/ImageManager.h"
@@ -46,6 +47,8 @@ constexpr int64_t kDefaultShowFrames = 3;
 std::string g_showFile;
 bool g_dumpTree = false;
 bool g_launched = false;
+// The start-up jobs have read the player's model.
+bool g_modelRead = false;
 // The previewed scene, kept for the tree dump (ending the director releases its scene stack) and let
 // go after it, before the host tears the tree down: nothing of the tree may be left for the
 // destruction of static objects, which takes the game's process-wide instances first.
@@ -158,26 +161,31 @@ void watchTheLaunch(engine::Host& host) {
             addDesktopFiles();
         } else if (step == Step::done) {
             g_launched = true;
-            using UserFile = game::BaseController::UserFile;
-            const UserFile file = game::GameApplication::userFile();
-            if (file == UserFile::Missing)
-                std::printf("tdgame: no saved player in %s: a new player starts\n",
-                            engine::FileSystem::shared().writableDirectory().c_str());
-            else if (file == UserFile::Rejected)
-                std::printf("tdgame: the saved player %s could not be read: a new player starts\n",
-                            game::BaseController::PATH_TO_USER.c_str());
             std::printf("tdgame: launched; the first scene is %s\n", game::GameApplication::firstSceneName().c_str());
-            printMetagame(file == UserFile::Read ? ("read " + game::BaseController::PATH_TO_USER).c_str() : "started");
             host.addSummaryItem("scene=" + game::GameApplication::firstSceneName());
             host.addSummaryItem("ab=" + abVariants());
         }
     };
+    // The player's metagame once the title screen's jobs have read it and made the tables.
+    game::JobSequence::finishedObserver() = [](const game::Job& job) {
+        if (job.label() != "tables") return;
+        g_modelRead = true;
+        using UserFile = game::BaseController::UserFile;
+        const UserFile file = game::GameApplication::userFile();
+        if (file == UserFile::Missing)
+            std::printf("tdgame: no saved player in %s: a new player starts\n",
+                        engine::FileSystem::shared().writableDirectory().c_str());
+        else if (file == UserFile::Rejected)
+            std::printf("tdgame: the saved player %s could not be read: a new player starts\n",
+                        game::BaseController::PATH_TO_USER.c_str());
+        printMetagame(file == UserFile::Read ? ("read " + game::BaseController::PATH_TO_USER).c_str() : "started");
+    };
 }
 
 void saveMetagame() {
-    game::ScoreByTime::shared()->savetime();
+    if (g_modelRead) game::ScoreByTime::shared()->savetime();
     game::UserData::shared()->save(false);
-    printMetagame(("saved " + game::BaseController::PATH_TO_USER).c_str());
+    if (g_modelRead) printMetagame(("saved " + game::BaseController::PATH_TO_USER).c_str());
 }
 
 }  // namespace

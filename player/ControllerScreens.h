@@ -65,12 +65,21 @@ struct ControllerScreens {
     // LoadLevelScene::create(level); the scene calls BaseController::runSceneLevel once the level is
     // loaded.
     std::function<SceneHandle(const LevelDescriptor&)> createLoadLevelScene;
+    // AboutLayer::create() and the title screen's settings dialog (GamePauseLayer with no battle
+    // scene, "ini/maings/settings.xml"). Empty: an empty window named "about" or "settings" opens.
+    std::function<Window()> createAbout;
+    std::function<Window()> createTitleSettings;
     // LoadLevelScene::checkContent(loading curtain).
     std::function<void(engine::Scene* loadScene, engine::Node* curtain)> checkLoadingContent;
 
     // --- developer tools ---
     // testing::Tester::shared()->start(path).
     std::function<void(const std::string& path)> startTester;
+    // testing::Tester::shared()->checkLaunch(): true for a scripted launch ("-scenario"). Empty: no
+    // launch is scripted.
+    std::function<bool()> checkTesterLaunch;
+    // testing::CommandNewUser().execute(): the player starts over. Empty: logged, nothing happens.
+    std::function<void()> runNewUserCommand;
 };
 
 }  // namespace game

@@ -14,6 +14,14 @@ namespace game::firebase {
 using ValueEvent = ObServer<engine::Object, std::function<void(const std::string& key, const std::string& value)>>;
 using Event = ObServer<engine::Object, std::function<void()>>;
 
+// Where the Java side's remote-configuration methods live.
+inline constexpr char package[] = "org.lanthorn.cpp";
+inline constexpr char classname[] = "FirebaseImpl";
+
+// Asks the Java side for the remote configuration; the values and the outcome come back through the
+// lists below. Without a Java side nothing answers.
+void requestRemoteConfig();
+
 // One remote value: its key and its text.
 extern ValueEvent remoteConfigSetValue;
 // Every remote value has been reported.

@@ -21,10 +21,38 @@ bool PlayServises::syncProcess = false;
 PlayServises::Event PlayServises::OnConnected;
 PlayServises::Event PlayServises::OnConnectFailed;
 PlayServises::Event PlayServises::eventOnLoadFinished;
+PlayServises::Event PlayServises::eventOnSignIn;
+PlayServises::Event PlayServises::eventOnSignInFailed;
+PlayServises::Event PlayServises::eventOnLoad;
+PlayServises::Event PlayServises::eventOnLoadFailed;
+std::string PlayServises::userName;
+std::string PlayServises::userNickname;
+std::string PlayServises::playerId;
 std::function<void(const std::string&)> PlayServises::CloudUserData::cloudNotify;
 
 bool PlayServises::isConnected() { return connected; }
 bool PlayServises::isSyncProcess() { return syncProcess; }
+
+void PlayServises::signIn() {
+    if (connected) {
+        eventOnLoad.pushevent();
+        return;
+    }
+    JavaBind(kPackage, kClass, "SignInIntent", "").call();
+}
+
+void PlayServises::signInSilently() { JavaBind(kPackage, kClass, "SignInSilently", "").call(); }
+
+void PlayServises::signOut() {
+    if (!connected || syncProcess) return;
+    JavaBind(kPackage, kClass, "SignOut", "").call();
+}
+
+std::string PlayServises::getPlayerName() {
+    UserDataBase* store = UserDataBase::shared();
+    const std::string typed = store ? store->get_string("player_changed_name") : std::string();
+    return typed.empty() ? userName : typed;
+}
 
 void PlayServises::onSignIn() {
     UserDataBase* store = UserDataBase::shared();
@@ -47,6 +75,16 @@ void PlayServises::onSignInFailed() {
 void PlayServises::onSignOut() {
     connected = false;
     OnConnectFailed.pushevent();
+}
+
+void PlayServises::CloudUserData::load() {
+    if (!connected) {
+        eventOnLoadFailed.pushevent();
+        return;
+    }
+    syncProcess = true;
+    engine::logTag("game", "CloudUserData::load()");
+    JavaBind(kPackage, kClass, "LoadSnapshot", "").call();
 }
 
 void PlayServises::CloudUserData::save(const std::string& data) {

@@ -17,12 +17,35 @@ class PlayServises {
 public:
     using Event = ObServer<engine::Object, std::function<void()>>;
 
+    static void init(bool) {}
     static bool isConnected();
     static bool isSyncProcess();
+
+    // Interactive sign-in; when already connected, no sign-in starts and eventOnLoad is raised at once.
+    static void signIn();
+    static void signInSilently();
+    // Only while connected and no cloud transfer runs.
+    static void signOut();
+
+    static void setUserId(const std::string& id) { playerId = id; }
+    static void setUserDisplayName(const std::string& name) { userName = name; }
+    static void setUserNickname(const std::string& name) { userNickname = name; }
+    static const std::string& getUserId() { return playerId; }
+    static const std::string& getUserDisplayName() { return userName; }
+    static const std::string& getUserNickname() { return userNickname; }
+    // The name the player typed ("player_changed_name") when there is one, else the account's name.
+    static std::string getPlayerName();
 
     // Sign-in succeeded, or failed (also after signing out).
     static Event OnConnected;
     static Event OnConnectFailed;
+    // Nothing raises these two here; listeners may subscribe.
+    static Event eventOnSignIn;
+    static Event eventOnSignInFailed;
+    // Go on and load the cloud snapshot.
+    static Event eventOnLoad;
+    // A load was asked for while not connected.
+    static Event eventOnLoadFailed;
     // The player state has applied a loaded snapshot.
     static Event eventOnLoadFinished;
 
@@ -39,6 +62,9 @@ public:
         // installed is dropped.
         static std::function<void(const std::string&)> cloudNotify;
 
+        // Asks the Java side for the snapshot when signed in (a transfer then runs); otherwise raises
+        // eventOnLoadFailed.
+        static void load();
         // Stores the text as the player's cloud snapshot when signed in; otherwise nothing.
         static void save(const std::string& data);
 
@@ -59,6 +85,9 @@ public:
 private:
     static bool connected;
     static bool syncProcess;
+    static std::string userName;
+    static std::string userNickname;
+    static std::string playerId;
 };
 
 }  // namespace game

@@ -13,6 +13,11 @@ constexpr char kClass[] = "Utils";
 
 }  // namespace
 
+std::string Utils::getAppVersion() {
+    if (!engine::JavaBridge::shared().available()) return engine::Device::shared().appVersion();
+    return JavaBind(kPackage, kClass, "getVersionName", "").string_call();
+}
+
 int Utils::getAppVersionCode() {
     if (!engine::JavaBridge::shared().available()) return engine::Device::shared().appVersionCode();
     return JavaBind(kPackage, kClass, "getVersionCode", "").int_call();

@@ -1,10 +1,14 @@
 #pragma once
 // What the game asks of the device and the installed application.
 
+#include <string>
+
 namespace game {
 
 class Utils {
 public:
+    // The application's version name, from the Java side (the build's version without one).
+    static std::string getAppVersion();
     // The application's integer version code, from the Java side. A process without a Java side (the
     // desktop host without --jvm, the tests) has the build's version code instead.
     static int getAppVersionCode();

@@ -320,7 +320,7 @@ protected:
 // Which services exist after each step: the store (U), the main-thread queue (Q), the settings (C),
 // the controller (B), the texts (L), the audio (A), the type factory (F), the linked analytics
 // services (P), the install time stamped (M), the A/B tests (T), a scene to run (S) and the hero
-// experience (H). The audio is made only after its storage hooks, by whoever plays first.
+// experience (H); the A/B tests wait for the title screen's jobs. The audio is made only after its storage hooks, by whoever plays first.
 TEST_F(GameLaunchTest, TheLaunchBringsTheServicesUpInItsOrder) {
     struct Row {
         Step step;
@@ -342,11 +342,9 @@ TEST_F(GameLaunchTest, TheLaunchBringsTheServicesUpInItsOrder) {
         {Step::nodeTypes, "UQCBL-F-----"},
         {Step::adServices, "UQCBL-FP----"},
         {Step::analytics, "UQCBL-FPM---"},
-        {Step::abTests, "UQCBL-FPMT--"},
-        {Step::firstScene, "UQCBL-FPMTS-"},
-        {Step::heroExperience, "UQCBL-FPMTSH"},
-        {Step::startUpWork, "UQCBL-FPMTSH"},
-        {Step::done, "UQCBL-FPMTSH"},
+        {Step::firstScene, "UQCBL-FPM-S-"},
+        {Step::heroExperience, "UQCBL-FPM-SH"},
+        {Step::done, "UQCBL-FPM-SH"},
     };
     std::vector<std::pair<Step, std::string>> seen;
     GameApplication::launchObserver() = [&seen](Step step) {
@@ -383,8 +381,11 @@ TEST_F(GameLaunchTest, TheLaunchBringsTheServicesUpInItsOrder) {
     ASSERT_TRUE(host.runningScene());
     EXPECT_EQ(host.runningScene()->name(), "TitleScene");
     EXPECT_EQ(GameApplication::firstSceneName(), "TitleScene");
-    EXPECT_TRUE(BaseController::shared()->hasInitializedUser()) << "the player's model is read";
-    EXPECT_TRUE(LevelParams::isLive());
+    // The rest of the start-up is the title screen's jobs: the first of them (the A/B tests) ran in
+    // this frame; the player's model and the tables come later.
+    EXPECT_TRUE(ABTest::isLive());
+    EXPECT_FALSE(BaseController::shared()->hasInitializedUser());
+    EXPECT_FALSE(LevelParams::isLive());
     EXPECT_EQ(Macros::get("window_title"), "window_title") << "texts are no macros";
     EXPECT_EQ(engine::Director::shared().view()->designSize(), engine::Size(1024, 768));
 }
