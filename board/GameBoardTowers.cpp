@@ -6,6 +6,7 @@
 #include <string>
 
 #include "board/GameBoard.h"
+#include "board/LevelTexts.h"
 #include "core/AudioEngine.h"
 #include "core/Constants.h"
 #include "core/LogOnce.h"
@@ -162,7 +163,7 @@ IntrusivePtr<Unit> GameBoard::upgradeTower(const IntrusivePtr<Unit>& tower, bool
     Unit::UpgradeSkillInfo::DamageRateFromNearestTesla::refresh(this);
     event_towerUpgrade(tower);
     if (const auto& dispatch = BaseController::screens().dispatchTutorial)
-        dispatch("level" + level.toString(LevelDescriptor::ZeroBased, '_') + "_upgradetower");
+        dispatch("level" + levelKeyText(level) + "_upgradetower");
     return next;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "board/GameBoard.h"
+#include "board/LevelTexts.h"
 #include "core/AudioEngine.h"
 #include "core/LogOnce.h"
 #include "engine/base/Random.h"
@@ -64,7 +65,7 @@ void GameBoard::onStartWave(const WaveInfo& wave) {
 void GameBoard::event_startwave(int index) {
     ParamCollection params;
     params.set("event", "WaveStart");
-    params.set("level", level.toString(LevelDescriptor::ZeroBased, '.'));
+    params.set("level", levelDottedText(level));
     params.set("mode", toStr<GameMode>(level.getMode()));
     params.set("waveindex", std::to_string(index));
     AdsPlugin::shared()->sendStatistic_(params);

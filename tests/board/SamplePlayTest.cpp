@@ -2,6 +2,7 @@
 // player starts every wave as soon as it is announced; what the end records and reports.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "board/GameBoard.h"
+#include "core/Config.h"
+#include "player/ABTestHook.h"
+#include "units/HeroExp.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "services/Leaderboard.h"
@@ -170,6 +174,48 @@ TEST_F(SamplePlayTest, ALevelWithoutTowersIsLost) {
     for (const IntrusivePtr<Unit>& creep : creeps) where.push_back(creep->position());
     for (int i = 0; i < 20; ++i) board->update(0.05f);
     for (size_t i = 0; i < creeps.size(); ++i) EXPECT_EQ(creeps[i]->position(), where[i]);
+}
+
+// The A/B service's stand-in with one value.
+class ExpFactor : public ABTestHook {
+public:
+    explicit ExpFactor(std::string value) : value_(std::move(value)) { ABTestHook::install(this); }
+    ~ExpFactor() override { ABTestHook::install(nullptr); }
+    bool isCorrectXmlNode(const pugi::xml_node&) const override { return true; }
+    std::string getStringValue(const std::string& name) const override {
+        return name == "ExpFactor" ? value_ : std::string();
+    }
+
+private:
+    std::string value_;
+};
+
+// Every hero of the level gains the table's experience for the level, won or lost, times the A/B
+// factor when one is set (an empty or zero factor leaves the gain alone).
+TEST_F(SamplePlayTest, HeroesGainTheirExperienceWonOrLost) {
+    Config::shared()->load("ini/config.xml");
+    Config::shared()->params.set("heroesCountSelectMin", "1");
+    struct Row {
+        const char* factor;
+        bool won;
+        int gain;
+    };
+    for (const Row& r : {Row{"", false, 40}, Row{"1.5", true, 60}, Row{"0", true, 40}}) {
+        ExpFactor factor(r.factor);
+        load(LevelDescriptor(0, GameMode::normal));
+        board->createHeroes(engine::Vec2(200, 420));
+        ASSERT_EQ(board->getHeroes().size(), 1u);
+        const float before = HeroExp::shared()->getEXP("hero1");
+        if (r.won) board->onFinishWaves();
+        else board->setHealth(0);
+        board->checkGameFinished();
+        ASSERT_TRUE(board->isGameFinished()) << r.factor;
+        EXPECT_EQ(board->getFinishParams().healthLeft > 0, r.won) << r.factor;
+        EXPECT_EQ(board->getFinishParams().heroExp, (std::map<std::string, int>{{"hero1", r.gain}})) << r.factor;
+        EXPECT_FLOAT_EQ(HeroExp::shared()->getEXP("hero1"), before + r.gain) << r.factor;
+        board = nullptr;
+        layer.reset();
+    }
 }
 
 }  // namespace
