@@ -237,7 +237,7 @@ public:
     TripleRoute getRoute(int layer, const engine::Vec2& point, float& distance, bool skipHeroRoutes) const;
     // The distance to the nearest point of the routes of the layer, written into nearest; the
     // largest float (nearest untouched) without such a route.
-    float getNearestRoutePoint(int layer, const engine::Vec2& point, engine::Vec2& nearest) const;
+    float getNearestRoutePoint(int layer, const engine::Vec2& point, engine::Vec2& nearest) const override;
     // Timed skill units count down; the first whose time runs out begins dying (one per frame).
     void updateSkills(float dt);
     bool updateUnitSkills(Unit* unit, float dt) override;
@@ -384,9 +384,21 @@ private:
     void dispatchHeroCreated(const std::string& name) const;
     // One direction of the target pass.
     void assignTargets(const Units& attackers, const Units& defenders);
+    // The indices of the defenders an attacker looks at, in list order, into passFound: those in the
+    // cells its range overlaps when the defenders are indexed (and those with no cell); false when it
+    // must walk them all (few defenders, or a range too wide for the index).
+    bool candidatesInRange(const Unit& attacker);
+    // Indexes the defenders by cell where they stand when the direction of the pass begins (like the
+    // lists, a snapshot: a unit an event moves during the pass is found where it stood).
+    void indexDefenders(const Units& defenders);
     // The target pass's working lists, kept from pass to pass so that a pass allocates nothing once
-    // they have grown: the parties as they stand, an attacker's list and the pool of a random draw.
+    // they have grown: the parties as they stand, an attacker's list and the pool of a random draw;
+    // the defenders' cells (cell key, index), sorted, those without a cell (no finite position), and
+    // an attacker's candidates.
     Units passAttackers, passDefenders, passTargets, passPool;
+    std::vector<std::pair<uint64_t, uint32_t>> passCells;
+    std::vector<uint32_t> passLoose, passFound;
+    bool passIndexed = false;
     // Erases the unit from its party list; false when it is in neither.
     bool eraseFromParty(Unit* unit, UnitParty party);
     // Every unit of both parties (party 1 first), the pending and the dying ones, held, as they

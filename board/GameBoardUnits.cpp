@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "board/GameBoard.h"
@@ -21,6 +22,7 @@
 #include "units/UnitUnstoppable.h"
 #include "units/UnitWithFadeEffects.h"
 #include "units/UnitsDictionary.h"
+#include "units/qxTowersInfo.h"
 #include "units/qxUnitInfo.h"
 
 namespace game {
@@ -410,8 +412,73 @@ void GameBoard::refreshTargetsForTowers(float dt) {
     unlockUnits();
 }
 
+namespace {
+
+// The side of a cell of the target pass's index, in design units: about a tower's range.
+constexpr float kPassCell = 128;
+// Below this many defenders every attacker walks them all.
+constexpr size_t kIndexFrom = 16;
+// An attacker whose range covers more cells than this walks every defender.
+constexpr int64_t kMaxCellsPerAttacker = 256;
+// Coordinates beyond this get no cell (they are looked at by every attacker).
+constexpr float kIndexedCoordinate = 1.0e7f;
+
+int32_t cellOf(float v) { return static_cast<int32_t>(std::floor(v / kPassCell)); }
+
+// The cells in the order of x, then y (the y part shifted so that its order is kept).
+uint64_t cellKey(int32_t x, int32_t y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(x) ^ 0x80000000u) << 32) |
+           (static_cast<uint32_t>(y) ^ 0x80000000u);
+}
+
+bool indexable(const engine::Vec2& p) {
+    return std::fabs(p.x) < kIndexedCoordinate && std::fabs(p.y) < kIndexedCoordinate;
+}
+
+}  // namespace
+
+void GameBoard::indexDefenders(const Units& defenders) {
+    passCells.clear();
+    passLoose.clear();
+    passIndexed = defenders.size() >= kIndexFrom && defenders.size() < UINT32_MAX;
+    if (!passIndexed) return;
+    for (size_t i = 0; i < defenders.size(); ++i) {
+        const engine::Vec2 p = defenders[i]->position();
+        if (indexable(p)) passCells.emplace_back(cellKey(cellOf(p.x), cellOf(p.y)), static_cast<uint32_t>(i));
+        else passLoose.push_back(static_cast<uint32_t>(i));
+    }
+    std::sort(passCells.begin(), passCells.end());
+}
+
+bool GameBoard::candidatesInRange(const Unit& attacker) {
+    if (!passIndexed) return false;
+    const engine::Vec2 at = attacker.position();
+    // The range test is an ellipse of half-width r and half-height r / ratio around the attacker.
+    const float r = std::fabs(attacker.getRadius());
+    const float ratio = getIsometricRatio();
+    if (!indexable(at) || !(r < kIndexedCoordinate) || !(ratio > 0)) return false;
+    const float h = r / ratio;
+    // One cell more on each side: the cells of the bounds and of the units are rounded alike, but
+    // not always to the same side.
+    const int32_t x0 = cellOf(at.x - r) - 1, x1 = cellOf(at.x + r) + 1;
+    const int32_t y0 = cellOf(at.y - h) - 1, y1 = cellOf(at.y + h) + 1;
+    if (int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1) > kMaxCellsPerAttacker) return false;
+    passFound.clear();
+    for (int32_t x = x0; x <= x1; ++x) {
+        const uint64_t last = cellKey(x, y1);
+        auto it = std::lower_bound(passCells.begin(), passCells.end(), std::make_pair(cellKey(x, y0), uint32_t(0)));
+        for (; it != passCells.end() && it->first <= last; ++it) passFound.push_back(it->second);
+    }
+    passFound.insert(passFound.end(), passLoose.begin(), passLoose.end());
+    std::sort(passFound.begin(), passFound.end());
+    return true;
+}
+
 void GameBoard::assignTargets(const Units& attackers, const Units& defenders) {
     Units& list = passTargets;
+    // Only the defenders within an attacker's range can qualify: with many defenders they are
+    // looked up by cell, and the candidates still come in list order, so the result is the walk's.
+    indexDefenders(defenders);
     for (const IntrusivePtr<Unit>& attacker : attackers) {
         attacker->get_targets(list);
         std::erase_if(list, [&](const IntrusivePtr<Unit>& t) {
@@ -419,14 +486,26 @@ void GameBoard::assignTargets(const Units& attackers, const Units& defenders) {
         });
         const size_t wanted = static_cast<size_t>(std::max(0, attacker->getMaxTargets()));
         const bool random = attacker->getIsRandomTarget();
-        for (const IntrusivePtr<Unit>& candidate : defenders) {
-            if (!random && list.size() >= wanted) break;
-            if (candidate->getIsInvisible()) continue;
-            if (std::find(list.begin(), list.end(), candidate) != list.end()) continue;
-            if (!checkAvailableTarget(candidate.get(), attacker.get())) continue;
+        auto consider = [&](const IntrusivePtr<Unit>& candidate) {
+            if (candidate->getIsInvisible()) return;
+            if (std::find(list.begin(), list.end(), candidate) != list.end()) return;
+            if (!checkAvailableTarget(candidate.get(), attacker.get())) return;
             const std::set<Unit*>& holders = candidate->getTargetFor();
-            if (holders.size() >= candidate->getMaxTargetable() && holders.count(attacker.get()) == 0) continue;
+            if (holders.size() >= candidate->getMaxTargetable() && holders.count(attacker.get()) == 0) return;
             list.push_back(candidate);
+        };
+        if (random || list.size() < wanted) {
+            if (candidatesInRange(*attacker)) {
+                for (uint32_t index : passFound) {
+                    if (!random && list.size() >= wanted) break;
+                    consider(defenders[index]);
+                }
+            } else {
+                for (const IntrusivePtr<Unit>& candidate : defenders) {
+                    if (!random && list.size() >= wanted) break;
+                    consider(candidate);
+                }
+            }
         }
         if (random && !list.empty()) {
             passPool.assign(list.begin(), list.end());
@@ -543,6 +622,11 @@ void GameBoard::createLoot(const Loot& entry, const engine::Vec2&) {
 void GameBoard::death(const IntrusivePtr<Unit>& unit) {
     auto it = std::find(dyingUnits.begin(), dyingUnits.end(), unit);
     if (it == dyingUnits.end()) return;
+    // A destroyed tower leaves a free place where it stood, and no score.
+    if (unit->getType() == UnitType::tower && qxTowersInfo::shared()->isExist(unit->name())) {
+        removeTower(unit, false, true);
+        return;
+    }
     finishParams.score += static_cast<int>(std::min<unsigned>(getScoreForUnit(unit), INT32_MAX - 1));
     leaveBoard(unit);
     unit->stopAllLoopedSounds();

@@ -251,7 +251,8 @@ public:
     void on_enter() override;
     void move_update(float dt) override;
     void stop_update(float) override {}
-    void waittarget_update(float) override {}
+    // Lays a land mine near the unit every mine duration (the land-mine upgrade).
+    void waittarget_update(float dt) override;
     // The mover's reports.
     virtual void on_mover(const engine::Vec2& position, const engine::Vec2& direction);
     virtual void on_movefinish();

@@ -43,6 +43,9 @@ public:
     // Whether the point lies on a road: within the active skills' distance to road of a creep route
     // of the layer (7: any).
     virtual bool checkPointOnCreepRoute(const engine::Vec2& point, int layer) const = 0;
+    // The distance to the nearest point of the routes of the layer, written into nearest; the largest
+    // float (nearest untouched) without such a route.
+    virtual float getNearestRoutePoint(int layer, const engine::Vec2& point, engine::Vec2& nearest) const = 0;
 
     // The units of a party (1 the creeps, 2 every other unit), in the board's order.
     virtual std::vector<IntrusivePtr<Unit>> getPartyUnits(int party) const = 0;

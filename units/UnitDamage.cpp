@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
+#include "core/Geometry.h"
 #include "core/LogOnce.h"
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
@@ -26,6 +28,8 @@ constexpr char kSparksBullet[] = "ini/units/tower/monks_sparks_bullet.xml";
 constexpr char kCritEffect[] = "ini/units/effect_crit.xml";
 // The fireballs of a monks tower fall on water when their target stands on a route of this layer.
 constexpr int kWaterLayer = 4;
+// Land mines lie on the routes of this layer.
+constexpr int kEarthLayer = 1;
 constexpr float kCriticalFactor = 5;
 constexpr float kGuitarDelay = 0.2f;
 
@@ -185,6 +189,30 @@ void Unit::forceShoot(Unit* aim, const qxEffect& shot, bool direct) {
     else on_shoot(0);
     targets.swap(keptTargets);
     effect = keptEffect;
+}
+
+void Unit::waittarget_update(float dt) {
+    UpgradeSkillInfo& up = upgradeSkills;
+    if (!up.landMines) return;
+    if (!(up.landMinesDuration > 0)) {
+        // A mine in every frame would flood the field.
+        log_once("Unit '%s': a mine duration of %g lays no mines", name().c_str(), up.landMinesDuration);
+        return;
+    }
+    up.landMinesTimer += dt;
+    if (up.landMinesTimer < up.landMinesDuration) return;
+    up.landMinesTimer = 0;
+    if (!board) return;
+    const engine::Vec2 around = getRandPointInPlace(position(), radius / 2);
+    engine::Vec2 at;
+    if (board->getNearestRoutePoint(kEarthLayer, around, at) == std::numeric_limits<float>::max()) {
+        log_once("Unit '%s': no earth route to lay a mine on", name().c_str());
+        return;
+    }
+    IntrusivePtr<Unit> mine = Unit::create(board, up.landMinesPath);
+    if (!mine) return;
+    mine->setPosition(at);
+    board->addUnit(mine);
 }
 
 // --- damage ---

@@ -68,6 +68,25 @@ TEST_F(DeathTest, EachUnitIsKilledOnce) {
     }
 }
 
+// Through the frames: a crossbow sees a scout, aims, fires its bursts and kills it; the scout pays
+// its bounty, dies and leaves.
+TEST_F(DeathTest, ATowerShootsACreepDead) {
+    IntrusivePtr<Unit> creep = add("scout", {100, 0}, "creep");
+    creep->setCost(5);
+    IntrusivePtr<Unit> tower = add("crossbow1", {0, 0}, "tower");
+    std::vector<std::string> states;
+    for (int frame = 0; frame < 600 && creep->parent(); ++frame) {
+        board->update(1.0f / 60);
+        if (states.empty() || states.back() != tower->currentStateName()) states.push_back(tower->currentStateName());
+    }
+    EXPECT_EQ(creep->parent(), nullptr);
+    EXPECT_EQ(board->getFinishParams().kills, 1);
+    EXPECT_EQ(money(mg::Resource::Level), 5);
+    ASSERT_GE(states.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 4),
+              (std::vector<std::string>{"sleep", "cocking", "readyfire", "charging"}));
+}
+
 // A creep killed by two attackers in one frame pays its bounty once, begins dying once, plays its
 // death state on the field and leaves once with its score.
 TEST_F(DeathTest, AKilledCreepPaysOnceDiesAndLeavesOnce) {
@@ -153,6 +172,30 @@ TEST_F(DeathTest, AHarpoonedCreepIsNoLongerHeldByAnAimingTower) {
     board->refreshTargetsForTowers(board->getTargetInterval());
     EXPECT_EQ(firing->getTargets(), std::vector<IntrusivePtr<Unit>>{other});
     EXPECT_EQ(money(mg::Resource::Health), 19);
+}
+
+// A destroyed tower of the tower table leaves a free, active place where it stood and adds no
+// score; it pays nothing back.
+TEST_F(DeathTest, ADestroyedTowerLeavesAFreePlaceAndNoScore) {
+    IntrusivePtr<Unit> tower = board->createTower("crossbow", nullptr, {40, 30}, false);
+    ASSERT_TRUE(tower);
+    IntrusivePtr<Unit> creep = add("scout", {60, 30}, "creep");
+    creep->capture_targets({});
+    tower->capture_targets({creep});
+    tower->setCurrentHealth(0);
+    board->dispatchDeathUnits();
+    ASSERT_EQ(board->getDyingUnits(), std::vector<IntrusivePtr<Unit>>{tower});
+    journal().clear();
+
+    board->death(tower);
+    EXPECT_TRUE(board->getDyingUnits().empty());
+    EXPECT_EQ(board->getFinishParams().score, 0);
+    EXPECT_EQ(money(mg::Resource::Level), 0);
+    ASSERT_EQ(layer->places.size(), 1u);
+    EXPECT_EQ(layer->places.front()->def.position, engine::Vec2(40, 30));
+    EXPECT_TRUE(layer->places.front()->def.active);
+    EXPECT_EQ(count("remove crossbow"), 1);
+    EXPECT_TRUE(creep->getTargetFor().empty());
 }
 
 // Planned loot falls at its death numbers, one drop per death at most: with no creeps planned both

@@ -104,6 +104,46 @@ TEST_F(TargetsTest, ThePassKeepsValidTargetsAndFillsInListOrder) {
     EXPECT_EQ(near->getTargetFor().size(), 2u);
 }
 
+// With many creeps the pass looks them up by where they stand; it still hands each tower the first
+// qualifying creeps in list order, as a walk over all of them does: towers of every range (one
+// reaching the whole field, which walks them all), creeps scattered, some far off the field.
+TEST_F(TargetsTest, LookingUpByPlaceGivesTheWalksTargets) {
+    uint32_t seed = 12345;
+    auto next = [&seed](float low, float high) {
+        seed = seed * 1664525u + 1013904223u;
+        return low + (high - low) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    std::vector<IntrusivePtr<Unit>> creeps, towers;
+    const char* files[] = {"scout", "brute", "wasp"};
+    for (int i = 0; i < 120; ++i)
+        creeps.push_back(add(files[i % 3], {next(-600, 600), next(-400, 400)}, "c" + std::to_string(i)));
+    creeps[7]->setPosition({3.0e7f, 0});
+    creeps[8]->setPosition({-1000, -1000});
+    creeps[9]->setIsInvisible(true);
+    for (int i = 0; i < 30; ++i) {
+        const float radius = i == 0 ? 1.0e9f : next(0, 300);
+        IntrusivePtr<Unit> tower = over(i % 2 ? "crossbow1" : "catapult1",
+                                        "radius=\"" + std::to_string(radius) + "\" maxtargets=\"" + std::to_string(1 + i % 3) + "\"",
+                                        "", "t" + std::to_string(i));
+        tower->setPosition({next(-600, 600), next(-400, 400)});
+        board->addUnit(tower);
+        towers.push_back(tower);
+    }
+    pass();
+    for (const IntrusivePtr<Unit>& tower : towers) {
+        std::string walked;
+        int taken = 0;
+        for (const IntrusivePtr<Unit>& creep : creeps) {
+            if (taken == tower->getMaxTargets()) break;
+            if (creep->getIsInvisible() || !board->checkAvailableTarget(creep.get(), tower.get())) continue;
+            walked += (walked.empty() ? "" : ",") + creep->name();
+            ++taken;
+        }
+        EXPECT_EQ(names(*tower), walked) << tower->name();
+    }
+    EXPECT_EQ(names(*towers.front()), "c0");  // the first in list order, wherever it stands
+}
+
 // A random-target unit draws its targets among every qualifying one, the same one again too.
 TEST_F(TargetsTest, ARandomTargetUnitDrawsItsTargets) {
     IntrusivePtr<Unit> creep = add("scout", {50, 0}, "creep");

@@ -3,11 +3,13 @@
 // skills of every Nth hit, and a forced shot.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/TripleRoute.h"
 #include "tests/support/SampleBattleTest.h"
 #include "units/Unit.h"
 
@@ -140,6 +142,26 @@ TEST_F(UnitDamageTest, AForcedShotUsesItsOwnTargetAndEffect) {
     }
     EXPECT_FLOAT_EQ(aimed->getCurrentHealth(), 0);
     EXPECT_FLOAT_EQ(held->getCurrentHealth(), 60);
+}
+
+// The land-mine upgrade lays a mine every mine duration while the tower waits for a target, on the
+// earth route nearest to a point near the tower.
+TEST_F(UnitDamageTest, TheLandMineUpgradeLaysMinesOnTheRoad) {
+    TripleRoute road;
+    road.main = {{-500, 100}, {500, 100}};
+    board->setCreepsRoutes({road});
+    IntrusivePtr<Unit> tower = over("crossbow1", R"(skill_mine_duration="1" skill_mine_path="ini/units/scout.xml")", "", "tower");
+    board->addUnit(tower);
+    tower->start(MachineUnit::state_waittarget);
+    auto mines = [&] { return board->getAllUnits().count(GameBoard::UnitParty::creeps) ? board->getAllUnits().at(GameBoard::UnitParty::creeps) : std::vector<IntrusivePtr<Unit>>(); };
+    tower->waittarget_update(0.6f);
+    EXPECT_TRUE(mines().empty());
+    tower->waittarget_update(0.6f);
+    ASSERT_EQ(mines().size(), 1u);
+    EXPECT_FLOAT_EQ(mines().front()->position().y, 100);
+    EXPECT_LE(std::abs(mines().front()->position().x), 150 / 2 + 0.01f);
+    tower->waittarget_update(0.6f);
+    EXPECT_EQ(mines().size(), 1u);
 }
 
 }  // namespace
