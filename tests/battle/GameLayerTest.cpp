@@ -1,0 +1,178 @@
+// The battlefield: taps through the interface reach the tower places and the units under them, a
+// drag scrolls instead, the field shakes and comes back, the fast mode sets the board's time rate,
+// and the field's tower places and objects are kept as the board asks.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "battle/GameInterface.h"
+#include "battle/GameLayer.h"
+#include "battle/GameScene.h"
+#include "battle/TowerPlace.h"
+#include "core/Config.h"
+#include "player/LevelParams.h"
+#include "player/ScoreCounter.h"
+#include "tests/support/ScreensTest.h"
+
+namespace game {
+namespace {
+
+using mg::Resource;
+
+class GameLayerTest : public testing_support::ScreensTest {
+protected:
+    void SetUp() override {
+        ScreensTest::SetUp();
+        // A level with an active place at (200, 400) and a closed one at (500, 400).
+        engine::FileSystem::shared().setSearchPaths({"battle_scene", "callees", "controller", "metagame", "player"});
+        started();
+        Config::shared()->params.set("useFuel", "no");
+        LevelParams::shared()->loadLevelParams();
+        ScoreCounter::shared()->setMoney(Resource::Crystals, 100, true);
+        scene = GameScene::create(LevelDescriptor(0, GameMode::normal));
+        host.run(scene.get());
+        layer = scene->getGameLayer();
+        // The first wave asks the interface for taps.
+        host.step(2);
+    }
+    void TearDown() override {
+        layer = nullptr;
+        tower = nullptr;
+        scene = nullptr;
+        ScreensTest::TearDown();
+    }
+    // Taps the field point (in the field's coordinates) on the screen.
+    void tapField(const engine::Vec2& point) { host.tap(layer->getObjectsNode()->convertToWorldSpace(point)); }
+    // A tower standing on the field at the point (not on the board).
+    void standTower(const engine::Vec2& at, const std::string& showmenu = "yes") {
+        tower = Unit::create();
+        tower->setType(UnitType::tower);
+        tower->setName("tower");
+        tower->getParamCollection().set("showmenu", showmenu);
+        tower->setPosition(at);
+        layer->addObject(tower.get(), 0);
+    }
+
+    IntrusivePtr<GameScene> scene;
+    IntrusivePtr<GameLayer> layer;
+    IntrusivePtr<Unit> tower;
+};
+
+TEST_F(GameLayerTest, TheLevelsTowerPlacesStandOnTheFieldInOrder) {
+    const auto& places = layer->getTowerPlaces();
+    ASSERT_EQ(places.size(), 2u);
+    for (size_t i = 0; i < places.size(); ++i) {
+        EXPECT_EQ(places[i]->name(), "towerplace" + std::to_string(i));
+        EXPECT_EQ(places[i]->getIndex(), static_cast<int>(i));
+        EXPECT_EQ(places[i]->parent(), layer->getObjectsNode());
+        EXPECT_EQ(places[i]->localZOrder(), -998 - 400);
+    }
+    EXPECT_TRUE(places[0]->getActive());
+    EXPECT_FALSE(places[1]->getActive());
+    EXPECT_EQ(layer->getTowerPlace("towerplace1"), places[1].get());
+    // No second place where one stands; a place elsewhere joins at the end.
+    TowerPlaseDef def;
+    def.position = engine::Vec2(210, 400);
+    EXPECT_EQ(layer->addTowerPlace(def), nullptr);
+    def.position = engine::Vec2(800, 100);
+    BoardTowerPlace* added = layer->addTowerPlace(def);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(layer->getTowerPlace(2), added);
+    EXPECT_EQ(layer->getTowerPlace(2)->name(), "towerplace2");
+    // A built tower takes its place off the field; the others keep their order.
+    IntrusivePtr<TowerPlace> first = places[0];
+    layer->eraseTowerPlace(first.get());
+    EXPECT_FALSE(first->parent());
+    ASSERT_EQ(layer->getTowerPlaces().size(), 2u);
+    EXPECT_EQ(layer->getTowerPlace(0)->name(), "towerplace1");
+    EXPECT_EQ(layer->getTowerPlace(1), added);
+}
+
+TEST_F(GameLayerTest, TapsReachTheTowerPlaceOrTheUnitUnderThem) {
+    ASSERT_EQ(layer->getInterface()->getTouchMode(), GameInterface::TouchMode::normal);
+    TowerPlace* active = layer->getTowerPlace(0);
+    TowerPlace* closed = layer->getTowerPlace(1);
+
+    tapField(engine::Vec2(205, 395));
+    EXPECT_EQ(layer->getSelectedTowerPlaces(), active);
+    // A second tap on the marked place unmarks it; so does empty ground.
+    tapField(engine::Vec2(200, 400));
+    EXPECT_EQ(layer->getSelectedTowerPlaces(), nullptr);
+    tapField(engine::Vec2(500, 410));
+    EXPECT_EQ(layer->getSelectedTowerPlaces(), closed);
+    tapField(engine::Vec2(700, 650));
+    EXPECT_EQ(layer->getSelectedTowerPlaces(), nullptr);
+
+    // A tower is selected, tapped again deselected; one that shows no menu is never selected.
+    standTower(engine::Vec2(800, 200));
+    tapField(engine::Vec2(810, 200));
+    EXPECT_EQ(layer->getSelectedUnit(), tower.get());
+    tapField(engine::Vec2(800, 200));
+    EXPECT_EQ(layer->getSelectedUnit(), nullptr);
+    layer->removeObject(tower.get());
+    standTower(engine::Vec2(800, 200), "no");
+    tapField(engine::Vec2(800, 200));
+    EXPECT_EQ(layer->getSelectedUnit(), nullptr);
+
+    // A drag is no tap: nothing is marked where it ends.
+    host.drag(0, layer->getObjectsNode()->convertToWorldSpace(engine::Vec2(100, 400)),
+              layer->getObjectsNode()->convertToWorldSpace(engine::Vec2(200, 400)), 5);
+    EXPECT_EQ(layer->getSelectedTowerPlaces(), nullptr);
+    // Once the level is over the field takes no taps.
+    layer->getInterface()->setTouchDisabled();
+    host.step();
+    tapField(engine::Vec2(200, 400));
+    EXPECT_EQ(layer->getSelectedTowerPlaces(), nullptr);
+}
+
+TEST_F(GameLayerTest, TheUnitUnderAPointIsTheNearestCloserThanFifty) {
+    standTower(engine::Vec2(600, 100));
+    EXPECT_EQ(layer->getObjectInLocation(engine::Vec2(600, 149.9f)), tower.get());
+    EXPECT_EQ(layer->getObjectInLocation(engine::Vec2(650, 100)), nullptr);
+    IntrusivePtr<Unit> first = tower;
+    standTower(engine::Vec2(620, 100));
+    EXPECT_EQ(layer->getObjectInLocation(engine::Vec2(612, 100)), tower.get());
+    EXPECT_EQ(layer->getObjectInLocation(engine::Vec2(605, 100)), first.get());
+}
+
+TEST_F(GameLayerTest, ADragScrollsALargeField) {
+    Scroller* scroller = layer->getScroller();
+    scroller->setContent(engine::Size(3000, 2000));
+    const engine::Vec2 start = scroller->getScrollPosition();
+    host.drag(0, engine::Vec2(600, 300), engine::Vec2(400, 200), 10);
+    host.step();
+    EXPECT_NE(scroller->getScrollPosition(), start);
+    EXPECT_NE(scroller->position(), start);
+}
+
+TEST_F(GameLayerTest, AShakeMovesTheFieldAndBringsItBack) {
+    const engine::Vec2 start = layer->position();
+    layer->shake(10);
+    // The first move of 0.5 s goes up by 20.
+    host.advance(0.5);
+    EXPECT_NEAR(layer->position().y - start.y, 20, 1.0f);
+    host.advance(0.5);
+    EXPECT_NEAR(layer->position().y - start.y, -20, 1.0f);
+    // 15 moves of 0.5 s: 7.5 s in all.
+    host.advance(6.6);
+    EXPECT_NEAR(layer->position().x, start.x, 0.01f);
+    EXPECT_NEAR(layer->position().y, start.y, 0.01f);
+    // The property of the XML events does the same.
+    layer->setProperty("shake", "4");
+    host.advance(0.2);
+    EXPECT_NEAR(layer->position().y - start.y, 8, 1.0f);
+}
+
+TEST_F(GameLayerTest, TheFastModeSetsTheBoardsTimeRate) {
+    Config::shared()->params.set("speedRate", "3");
+    for (const auto& [on, rate] : {std::pair{true, 3.0f}, std::pair{false, 1.0f}, std::pair{true, 3.0f}}) {
+        layer->setFastMode(on);
+        EXPECT_EQ(layer->getTimeRate(), rate) << on;
+    }
+    layer->setFastMode(false);
+    EXPECT_EQ(layer->getTimeRate(), 1.0f);
+}
+
+}  // namespace
+}  // namespace game
