@@ -420,6 +420,9 @@ constexpr float kPassCell = 128;
 constexpr size_t kIndexFrom = 16;
 // An attacker whose range covers more cells than this walks every defender.
 constexpr int64_t kMaxCellsPerAttacker = 256;
+// A random-target unit draws at most this many targets (a larger maximum from data would fill its
+// list with copies of the few there are, every pass).
+constexpr size_t kMaxRandomDraws = 1000;
 // Coordinates beyond this get no cell (they are looked at by every attacker).
 constexpr float kIndexedCoordinate = 1.0e7f;
 
@@ -510,7 +513,10 @@ void GameBoard::assignTargets(const Units& attackers, const Units& defenders) {
         if (random && !list.empty()) {
             passPool.assign(list.begin(), list.end());
             list.clear();
-            for (size_t i = 0; i < wanted; ++i)
+            const size_t draws = std::min(wanted, kMaxRandomDraws);
+            if (draws < wanted)
+                log_once("GameBoard: a random-target unit wants %zu targets; it draws %zu", wanted, draws);
+            for (size_t i = 0; i < draws; ++i)
                 list.push_back(passPool[static_cast<size_t>(engine::Random::shared().crand()) % passPool.size()]);
             passPool.clear();
         }

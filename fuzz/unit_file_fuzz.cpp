@@ -4,8 +4,9 @@
 // sample assets (the sample's creep and tower bases), so the fuzzer also walks real unit files.
 //
 // Each input is one unit: built on a fresh board, placed on a field node beside a creep and a tower
-// of the sample, run for a few frames (its skills, machine, mover, the target pass), then the board
-// and the field go; every unit must be gone with them.
+// of the sample, run for a few frames (its skills, machine, mover, the target pass), made to shoot,
+// hit and be hit (also by area) and lay mines, run again, then the board and the field go; every
+// unit must be gone with them.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             board->addUnit(unit);
             unit->getMover().setRoute({engine::Vec2(0, 0), engine::Vec2(60, 40), engine::Vec2(120, 0)});
             unit->move();
+            for (int frame = 0; frame < 4; ++frame) board->update(0.15f);
+            // Its shots, hits and area hits both ways, whatever its numbers, and the mines it lays.
+            game::IntrusivePtr<game::Unit> scout = board->getPartyUnits(1).empty() ? nullptr : board->getPartyUnits(1).front();
+            game::IntrusivePtr<game::Unit> tower = board->getPartyUnits(2).empty() ? nullptr : board->getPartyUnits(2).front();
+            if (scout) unit->capture_targets({scout, scout});
+            unit->on_shoot(0);
+            unit->applyDamageToTarget(scout);
+            board->applyDamageBySector(unit.get(), true);
+            if (tower) {
+                tower->applyDamageToTarget(unit);
+                unit->applyDamage(tower.get(), 1, true);
+                board->applyDamageBySector(tower.get(), false);
+            }
+            game::qxEffect shot;
+            shot.damage = 5;
+            unit->forceShoot(scout.get(), shot, false);
+            unit->start(game::MachineUnit::state_waittarget);
+            for (int frame = 0; frame < 4; ++frame) unit->waittarget_update(0.5f);
             for (int frame = 0; frame < 4; ++frame) board->update(0.15f);
             board->clear();
         }

@@ -33,9 +33,10 @@ constexpr int kEarthLayer = 1;
 constexpr float kCriticalFactor = 5;
 constexpr float kGuitarDelay = 0.2f;
 
-// An upgrade counted on every shot: true (the counter back to 0) on every value-th.
+// An upgrade counted on every shot: true (the counter back to 0) on every value-th; never for a
+// value below 1.
 bool counted(bool on, int& counter, int every) {
-    if (!on || ++counter != every) return false;
+    if (!on || every < 1 || ++counter != every) return false;
     counter = 0;
     return true;
 }

@@ -144,13 +144,18 @@ TEST_F(TargetsTest, LookingUpByPlaceGivesTheWalksTargets) {
     EXPECT_EQ(names(*towers.front()), "c0");  // the first in list order, wherever it stands
 }
 
-// A random-target unit draws its targets among every qualifying one, the same one again too.
+// A random-target unit draws its targets among every qualifying one, the same one again too; a
+// thousand at most.
 TEST_F(TargetsTest, ARandomTargetUnitDrawsItsTargets) {
     IntrusivePtr<Unit> creep = add("scout", {50, 0}, "creep");
     IntrusivePtr<Unit> tower = over("crossbow1", R"(random_target="yes" maxtargets="3")", "", "tower");
     board->addUnit(tower);
+    // A maximum from data beyond reason draws a thousand.
+    IntrusivePtr<Unit> greedy = over("crossbow1", R"(random_target="yes" maxtargets="2000000000")", "", "greedy");
+    board->addUnit(greedy);
     pass();
     EXPECT_EQ(names(*tower), "creep,creep,creep");
+    EXPECT_EQ(greedy->getTargets().size(), 1000u);
 }
 
 // The area hit reaches every creep in the radius (and the sector) whatever its health or state, and
