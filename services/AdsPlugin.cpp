@@ -81,6 +81,25 @@ bool AdsPlugin::isInterstitialAvailabled() const {
     return false;
 }
 
+void AdsPlugin::showInterstitialBanner() {
+    auto list = services.find(Type::interstitial);
+    if (list == services.end()) return;
+    // A copy: a network's show may link services.
+    const std::vector<Service> order = list->second;
+    for (Service service : order) {
+        auto network = interstitialNetworks.find(service);
+        const InterstitialNetwork* bridge = network == interstitialNetworks.end() ? nullptr : &network->second;
+        if (service == Service::admob || service == Service::appodeal) {
+            if (bridge && bridge->showInterstitial) bridge->showInterstitial();
+        } else if (service == Service::chartboost) {
+            if (bridge && bridge->isInterstitialAvailable && bridge->isInterstitialAvailable()) {
+                if (bridge->showInterstitial) bridge->showInterstitial();
+                return;
+            }
+        }
+    }
+}
+
 namespace {
 
 bool showsVideos(AdsPlugin::Service service) {

@@ -34,11 +34,15 @@ public:
     // What a network's bridge answers for interstitials.
     struct InterstitialNetwork {
         std::function<bool()> isInterstitialAvailable;
+        std::function<void()> showInterstitial;
     };
 
     // A rewarded video ended: true when it was watched to the end (the reward is due), false when
     // not, or at once when none could be shown. Subscribers remove themselves on the first answer.
     ObServer<AdsPlugin, std::function<void(bool)>> observerVideoResult;
+    // An interstitial ended (true when it was watched). Screens may listen; nothing raises it yet, since
+    // no network reports how an interstitial ended.
+    ObServer<AdsPlugin, std::function<void(bool)>> observerInterstitialResult;
     // A network reported that an advertisement failed to load.
     ObServer<AdsPlugin, std::function<void()>> observerAdLoadFailed;
 
@@ -67,6 +71,10 @@ public:
     bool isVideoAvailabled() const;
     // Some network of the interstitial list has an interstitial ready.
     bool isInterstitialAvailabled() const;
+    // Walks the interstitial list in order: admob and appodeal are asked to show one without asking
+    // whether one is ready, and the walk goes on; chartboost shows one only when it has one ready, and
+    // then the walk ends. Nothing without a list.
+    void showInterstitialBanner();
     // Shows a rewarded video on the first network of the list that has one ready. When none has
     // (also without a list), the result listeners hear false at once and the player reads "Please
     // try again later." under "No ads available".

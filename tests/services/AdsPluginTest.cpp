@@ -86,6 +86,34 @@ TEST_F(AdsPluginTest, AnInterstitialIsReadyWhenANetworkOfItsListHasOne) {
     EXPECT_TRUE(ads->isInterstitialAvailabled());
 }
 
+// admob and appodeal are asked to show without a readiness test and the walk goes on; chartboost
+// shows only when ready, and then the walk ends.
+TEST_F(AdsPluginTest, AnInterstitialIsShownByTheNetworksOfItsListInTheirWays) {
+    AdsPlugin* ads = AdsPlugin::shared();
+    std::vector<std::string> shown;
+    auto network = [&shown](const char* name, bool ready) {
+        return AdsPlugin::InterstitialNetwork{[ready] { return ready; }, [&shown, name] { shown.push_back(name); }};
+    };
+    ads->setInterstitialNetwork(Service::admob, network("admob", false));
+    ads->showInterstitialBanner();
+    EXPECT_TRUE(shown.empty()) << "no interstitial list";
+
+    ads->setInterstitialNetwork(Service::appodeal, network("appodeal", false));
+    for (Service s : {Service::admob, Service::tenjin, Service::appodeal, Service::chartboost, Service::admob})
+        ads->use(AdsPlugin::Type::interstitial, s);
+    struct Row {
+        bool chartboostReady;
+        std::vector<std::string> shown;
+    };
+    const Row rows[] = {{false, {"admob", "appodeal", "admob"}}, {true, {"admob", "appodeal", "chartboost"}}};
+    for (const Row& row : rows) {
+        shown.clear();
+        ads->setInterstitialNetwork(Service::chartboost, network("chartboost", row.chartboostReady));
+        ads->showInterstitialBanner();
+        EXPECT_EQ(shown, row.shown) << row.chartboostReady;
+    }
+}
+
 // The facade's role: the store that the sign-in report writes to.
 struct Facade : UserDataBase {
     Facade() { _instance = this; }
