@@ -93,6 +93,8 @@ TEST_F(UnitDamageTest, AShotHitsEachTargetAndTheUpgradesCountTheirHits) {
     tower->on_shoot(0);  // hits 1 (a, plain: the explosion counts 1) and 2 (b, explosion x3)
     EXPECT_FLOAT_EQ(a->getCurrentHealth(), 60 - 18);
     EXPECT_FLOAT_EQ(b->getCurrentHealth(), 60 - 54);
+    EXPECT_TRUE(b->childByName("effect_crit"));  // the explosion's flash
+    EXPECT_FALSE(a->childByName("effect_crit"));
     tower->on_shoot(1);  // hit 3 (a, fire: the explosion is not counted), hit 4 (b, plain)
     EXPECT_FLOAT_EQ(a->getCurrentHealth(), 60 - 36);
     EXPECT_GT(a->getEffect().fireTimeLeft, 0);
