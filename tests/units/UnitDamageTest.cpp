@@ -72,13 +72,34 @@ TEST_F(UnitDamageTest, DamageWithArmourResistancesAndCriticalHits) {
     }
 }
 
-// The damage dealt rate of a rage and the boost of nearby teslas multiply every hit.
-TEST_F(UnitDamageTest, RageAndTeslaBoostMultiplyTheHit) {
-    IntrusivePtr<Unit> tower = over("crossbow1", "", "", "tower");
+// A rage (the crossbow's, after ten calm seconds) doubles the hits; teslas within 1.25 times their
+// range boost the towers near them by the product of their rates, and a tesla that goes takes its
+// boost with it.
+TEST_F(UnitDamageTest, RageAndTeslaBoostsMultiplyTheHit) {
+    IntrusivePtr<Unit> raging = over("crossbow3", R"(critical="0")", "", "raging");
     IntrusivePtr<Unit> victim = over("scout", "", "", "victim");
-    tower->getUpgradeSkills().damageRateFromNearestTesla.rates = {{1, 1.5f}, {2, 1.2f}};
-    tower->applyDamageToTarget(victim);
-    EXPECT_FLOAT_EQ(victim->getCurrentHealth(), 60 - 8 * 1.8f);
+    board->updateUnitSkills(raging.get(), 10);
+    EXPECT_FLOAT_EQ(raging->getDamageDealtRate(), 2);
+    raging->applyDamageToTarget(victim);
+    EXPECT_FLOAT_EQ(victim->getCurrentHealth(), 60 - 36);
+
+    IntrusivePtr<Unit> tower = board->createTower("crossbow", nullptr, {0, 0}, false);
+    IntrusivePtr<Unit> weak = over("crossbow1", R"(skill_rate_nearest_towers="1.2")", "", "weak");
+    IntrusivePtr<Unit> strong = over("crossbow1", R"(skill_rate_nearest_towers="1.5")", "", "strong");
+    IntrusivePtr<Unit> away = over("crossbow1", R"(skill_rate_nearest_towers="3")", "", "away");
+    weak->setPosition({150, 0});
+    strong->setPosition({-180, 0});
+    away->setPosition({1000, 0});
+    for (const auto& t : {weak, strong, away}) board->addUnit(t);
+    Unit::UpgradeSkillInfo::DamageRateFromNearestTesla::refresh(board.get());
+    EXPECT_FLOAT_EQ(tower->getUpgradeSkills().damageRateFromNearestTesla.getRate(), 1.8f);
+    IntrusivePtr<Unit> other = over("scout", "", "", "other");
+    tower->applyDamageToTarget(other);
+    EXPECT_FLOAT_EQ(other->getCurrentHealth(), 60 - 8 * 1.8f);
+
+    board->remove(weak, true);
+    Unit::UpgradeSkillInfo::DamageRateFromNearestTesla::refresh(board.get());
+    EXPECT_FLOAT_EQ(tower->getUpgradeSkills().damageRateFromNearestTesla.getRate(), 1.5f);
 }
 
 // One shot hurts every target in list order; the fire bullet upgrade turns every third hit into a
