@@ -144,6 +144,37 @@ TEST_F(TargetsTest, LookingUpByPlaceGivesTheWalksTargets) {
     EXPECT_EQ(names(*towers.front()), "c0");  // the first in list order, wherever it stands
 }
 
+// A tower firing its burst after aiming keeps its target while it lives, against the pass; one that
+// does not aim (cocking 0) takes the pass's targets at once, and neither keeps a dead one.
+TEST_F(TargetsTest, AnAimedBurstKeepsItsLivingTarget) {
+    struct Row {
+        const char* what;
+        const char* body;
+        bool dead;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"aimed, alive: kept", "", false, "old"},
+        {"aimed, dead: the pass's", "", true, "new"},
+        {"not aimed: the pass's", R"(<machine_unit><params><state_cocking duration="0"/></params></machine_unit>)", false, "new"},
+    };
+    for (const Row& r : rows) {
+        board = make_intrusive<GameBoard>();
+        board->setLayer(layer.get());
+        IntrusivePtr<Unit> old = add("scout", {100, 0}, "old");
+        IntrusivePtr<Unit> tower = over("crossbow1", "", r.body, "tower");
+        board->addUnit(tower);
+        tower->capture_targets({old});
+        tower->start(MachineUnit::state_readyfire);
+        old->setPosition({400, 0});  // out of range: the pass offers the new one
+        if (r.dead) old->setCurrentHealth(0);
+        add("scout", {50, 0}, "new");
+        pass();
+        EXPECT_EQ(names(*tower), r.after) << r.what;
+        board = nullptr;
+    }
+}
+
 // A random-target unit draws its targets among every qualifying one, the same one again too; a
 // thousand at most.
 TEST_F(TargetsTest, ARandomTargetUnitDrawsItsTargets) {
