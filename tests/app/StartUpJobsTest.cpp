@@ -455,6 +455,14 @@ TEST_F(TitleJobsTest, TheCallbacksAreTheScreensOwn) {
     EXPECT_EQ(pushed(*scene), std::vector<std::string>{"about"});
 }
 
+// The back key closes the title screen, and so the game.
+TEST_F(TitleJobsTest, TheBackKeyQuitsTheGame) {
+    makeTitle(false);
+    EXPECT_FALSE(engine::Director::shared().isEnding());
+    host.press(engine::KeyCode::Back);
+    EXPECT_TRUE(engine::Director::shared().isEnding() || engine::Director::shared().hasEnded());
+}
+
 // On a test device the switch takes ten taps before it turns test mode off, then on, alternating.
 TEST_F(TitleJobsTest, TheDeveloperSwitchNeedsTenTapsOnATestDevice) {
     makeTitle(false);
