@@ -11,11 +11,15 @@
 #include "core/AudioEngine.h"
 #include "core/Config.h"
 #include "core/LogOnce.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/scene/Director.h"
 #include "player/BaseController.h"
 #include "player/LevelParams.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
+#include "services/AdsPlugin.h"
+#include "services/MetricaEvents.h"
 #include "services/PlayServises.h"
 
 namespace game {
@@ -55,6 +59,7 @@ GameScene::GameScene() : level(0, GameMode::normal) {
 
 GameScene::~GameScene() {
     if (instance == this) instance = nullptr;
+    if (AdsPlugin::isLive()) AdsPlugin::shared()->observerInterstitialResult.remove(objectId());
 }
 
 GameScene* GameScene::getInstance() { return instance; }
@@ -192,10 +197,17 @@ void GameScene::openPause(engine::Node*) {
 }
 
 void GameScene::showAdOnPause() {
-    // The pause advertisement joins here once the ads manager shows interstitials.
+    runAction(engine::Sequence::create({engine::DelayTime::create(0.5f), engine::CallFunc::create([this] {
+                                            AdsPlugin::shared()->observerInterstitialResult.add(
+                                                objectId(), [this](bool watched) { show_interstitial_video_finished(watched); });
+                                            AdsPlugin::shared()->showInterstitialBanner();
+                                        })}));
 }
 
-void GameScene::show_interstitial_video_finished(bool) {}
+void GameScene::show_interstitial_video_finished(bool watched) {
+    MetricaEvents::instance().onWatchInterstitial(watched);
+    AdsPlugin::shared()->observerInterstitialResult.remove(objectId());
+}
 
 void GameScene::openShop(engine::Node*, bool) {
     if (shopLayer) return;
@@ -212,6 +224,7 @@ void GameScene::openShop2(engine::Node*, bool) {
 
 void GameScene::disableTutorial(engine::Node*) {
     if (engine::Node* button = getChildByPath("disable_tutorial")) button->setVisible(false);
+    TutorialManager::shared()->setEnabled(false);
     if (engine::Node* desant = getChildByPath("/gamelayer/interface/menu/desant")) desant->setVisible(true);
 }
 

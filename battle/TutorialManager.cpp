@@ -3,10 +3,13 @@
 #include "engine/base/Log.h"
 #include "framework/XmlLoader.h"
 #include "player/BaseController.h"
+#include "player/UserData.h"
 
 namespace game {
 
 namespace {
+
+constexpr char kEnabledKey[] = "tutor_enabled";
 
 [[maybe_unused]] const bool kRegistered =
     (BaseController::screens().dispatchTutorial = [](const std::string& event) { TutorialManager::shared()->dispatch(event); },
@@ -31,7 +34,15 @@ namespace {
 
 TutorialManager::TutorialManager() = default;
 
+void TutorialManager::onCreate() { enabled = UserData::shared()->get<bool>(kEnabledKey, true); }
+
+void TutorialManager::setEnabled(bool on) {
+    enabled = on;
+    UserData::shared()->write<bool>(kEnabledKey, on);
+}
+
 bool TutorialManager::dispatch(const std::string& event, const ParamCollection*) {
+    if (!enabled) return false;
     engine::logAt(engine::LogLevel::Debug, "tutorial", "'%s': no tutorial is loaded", event.c_str());
     return false;
 }

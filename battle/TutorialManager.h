@@ -32,9 +32,18 @@ public:
     // nothing opens or closes (logged at debug level). The parameters are not read.
     bool dispatch(const std::string& event, const ParamCollection* params = nullptr);
 
+    // Tutorials on or off for good: the user-data flag "tutor_enabled" (on by default), read when the
+    // manager is made. While off, no event opens anything.
+    void onCreate() override;
+    void setEnabled(bool on);
+    bool isEnabled() const { return enabled; }
+
 protected:
     friend class Singlton<TutorialManager>;
     TutorialManager();
+
+private:
+    bool enabled = true;
 };
 
 }  // namespace game

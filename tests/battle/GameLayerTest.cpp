@@ -13,6 +13,7 @@
 #include "core/Config.h"
 #include "player/LevelParams.h"
 #include "player/ScoreCounter.h"
+#include "units/Hero.h"
 #include "tests/support/ScreensTest.h"
 
 namespace game {
@@ -162,6 +163,48 @@ TEST_F(GameLayerTest, AShakeMovesTheFieldAndBringsItBack) {
     layer->setProperty("shake", "4");
     host.advance(0.2);
     EXPECT_NEAR(layer->position().y - start.y, 8, 1.0f);
+}
+
+TEST_F(GameLayerTest, AWaveStartedEarlyPaysTheShareOfItsCountdownLeft) {
+    ASSERT_EQ(layer->getMaxScoreForStartWave(), 100u);
+    IntrusivePtr<engine::Node> icon = engine::Node::create();
+    struct Row {
+        bool withIcon;
+        float elapsed, duration;
+        int bonus;
+    };
+    const Row rows[] = {{true, 0, 10, 100}, {true, 2.5f, 10, 75}, {true, 10, 10, 0},
+                        {true, 12, 10, 0},  {true, -1, 10, 100}, {true, 0, 0, 0},  {false, 0, 10, 0}};
+    for (const Row& row : rows) {
+        const int money = ScoreCounter::shared()->getMoney(Resource::Level);
+        layer->startWave(row.withIcon ? icon.get() : nullptr, row.elapsed, row.duration);
+        EXPECT_EQ(ScoreCounter::shared()->getMoney(Resource::Level) - money, row.bonus)
+            << row.withIcon << " " << row.elapsed << "/" << row.duration;
+    }
+}
+
+TEST_F(GameLayerTest, AHeroIsSelectedByATapUnlessHeroesWaitForTheFirstWave) {
+    IntrusivePtr<Hero> hero = Hero::create();
+    hero->setType(UnitType::hero);
+    hero->setName("hero1");
+    hero->setPosition(engine::Vec2(700, 100));
+    IntrusivePtr<engine::Node> selection = engine::Node::create();
+    selection->setName("selection");
+    hero->addChild(selection.get());
+    layer->addObject(hero.get(), 0);
+
+    Config::shared()->params.set("blockHeroesBeforeFirstWave", "yes");
+    tapField(engine::Vec2(700, 100));
+    EXPECT_EQ(layer->getSelectedHero(), nullptr);
+    Config::shared()->params.set("blockHeroesBeforeFirstWave", "no");
+    tapField(engine::Vec2(700, 100));
+    EXPECT_EQ(layer->getSelectedHero(), hero.get());
+    host.step();
+    EXPECT_EQ(layer->getInterface()->getTouchMode(), GameInterface::TouchMode::hero);
+    // A dying hero is let go.
+    layer->onDeathUnit(hero.get());
+    EXPECT_EQ(layer->getSelectedHero(), nullptr);
+    layer->removeObject(hero.get());
 }
 
 TEST_F(GameLayerTest, TheFastModeSetsTheBoardsTimeRate) {

@@ -10,6 +10,7 @@
 #include "battle/GameInterface.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
+#include "battle/TutorialManager.h"
 #include "board/BoardHooks.h"
 #include "core/Config.h"
 #include "engine/scene/Director.h"
@@ -18,6 +19,7 @@
 #include "player/LevelParams.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
+#include "services/AdsPlugin.h"
 #include "tests/support/ScreensTest.h"
 #include "widgets/Scroller.h"
 
@@ -229,6 +231,57 @@ TEST_F(GameSceneTest, PauseAndShopOpenOneAtATime) {
     battle->openPause(nullptr);
     EXPECT_EQ(battle->getPauseLayer(), pause);
     EXPECT_EQ(pause->parent(), battle);
+}
+
+TEST_F(GameSceneTest, TheSkipTutorialButtonSwitchesTheTutorialsOffForGood) {
+    GameScene* battle = start(100);
+    IntrusivePtr<engine::Node> button = engine::Node::create();
+    button->setName("disable_tutorial");
+    battle->addChild(button.get(), 10);
+    battle->disableTutorial(button.get());
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_FALSE(TutorialManager::shared()->isEnabled());
+    EXPECT_FALSE(UserData::shared()->get<bool>("tutor_enabled", true));
+    EXPECT_FALSE(TutorialManager::shared()->dispatch("level0_enter"));
+}
+
+TEST_F(GameSceneTest, ThePauseShowsAnInterstitialHalfASecondLaterAndTheSceneLetsItsAnswerGo) {
+    Config::shared()->params.set("useAds", "yes");
+    Config::shared()->params.set("showAdInPause", "yes");
+    int shown = 0;
+    AdsPlugin::shared()->use(AdsPlugin::Type::interstitial, AdsPlugin::Service::admob);
+    AdsPlugin::shared()->setInterstitialNetwork(AdsPlugin::Service::admob,
+                                                {[] { return true; }, [&shown] { ++shown; }});
+    GameScene* battle = start(100);
+    const int32_t id = battle->objectId();
+    battle->openPause(nullptr);
+    host.advance(0.4);
+    EXPECT_EQ(shown, 0);
+    host.advance(0.2);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(AdsPlugin::shared()->observerInterstitialResult.has(id));
+    // The answer is heard once.
+    AdsPlugin::shared()->observerInterstitialResult.pushevent(true);
+    EXPECT_FALSE(AdsPlugin::shared()->observerInterstitialResult.has(id));
+
+    // A player who bought "no ads" sees none; a scene that goes lets its subscription go with it.
+    battle->getPauseLayer()->removeFromParent();
+    host.step();
+    ASSERT_FALSE(battle->getPauseLayer());
+    UserData::shared()->write<int>("unshowad", 1);
+    battle->openPause(nullptr);
+    host.advance(1.0);
+    EXPECT_EQ(shown, 1);
+    UserData::shared()->write<int>("unshowad", 0);
+    battle->getPauseLayer()->removeFromParent();
+    host.step();
+    battle->openPause(nullptr);
+    host.advance(1.0);
+    EXPECT_TRUE(AdsPlugin::shared()->observerInterstitialResult.has(id));
+    scene = nullptr;
+    host.run(SmartScene::create().get());
+    EXPECT_FALSE(AdsPlugin::shared()->observerInterstitialResult.has(id));
+    AdsPlugin::shared()->observerInterstitialResult.pushevent(false);
 }
 
 }  // namespace
