@@ -27,7 +27,8 @@ struct CastRow {
 class CastTable {
 public:
     CastRow& rowOf(const std::type_info* type) {
-        const size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kRecent;
+        // The type objects sit close together: mix the address before taking a slot.
+        const size_t slot = static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 60);
         if (recentTypes_[slot] != type) {
             recentRows_[slot] = &rows_[type];
             recentTypes_[slot] = type;

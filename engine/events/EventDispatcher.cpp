@@ -161,7 +161,10 @@ void EventDispatcher::enroll(EventListener* l, Node* node, int fixedPriority) {
     l->node_ = node;
     l->fixedPriority_ = fixedPriority;
     listeners_.emplace_back(l);
-    if (node) ++bound_[node];
+    if (node) {
+        ++bound_[node];
+        node->listenersBound_ = true;
+    }
     ++listenerVersion_;
 }
 

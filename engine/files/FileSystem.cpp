@@ -157,6 +157,7 @@ void FileSystem::reset() {
     readCacheOn_ = false;
     readCache_.clear();
     ++readGeneration_;
+    generation_.fetch_add(1, std::memory_order_release);
     writable_.clear();
     writableReady_ = false;
     notice_ = true;
@@ -175,6 +176,7 @@ void FileSystem::rebuildSearchDirs() {
     for (const std::string& dir : readableDirs_) readFolders_.push_back(dir);
     pathCache_.clear();
     ++pathGeneration_;
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 void FileSystem::setResourceRoot(const std::string& dir) {
@@ -209,9 +211,8 @@ std::vector<std::string> FileSystem::searchPaths() const {
 }
 
 uint64_t FileSystem::generation() const {
-    std::shared_lock lock(mutex_);
-    // Both only grow, so their sum changes with either.
-    return pathGeneration_ + readGeneration_;
+    // Counts every change of either, without the lock.
+    return generation_.load(std::memory_order_acquire);
 }
 
 bool FileSystem::isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
@@ -388,6 +389,7 @@ void FileSystem::setReadCache(bool on) {
     if (!on) {
         readCache_.clear();
         ++readGeneration_;
+        generation_.fetch_add(1, std::memory_order_release);
     }
 }
 
@@ -395,6 +397,7 @@ void FileSystem::dropReadCacheEntry(const std::string& fullPath) {
     std::unique_lock lock(mutex_);
     readCache_.erase(cacheKey(fullPath));
     ++readGeneration_;
+    generation_.fetch_add(1, std::memory_order_release);
 }
 
 std::string FileSystem::writablePath(const std::string& path) {

@@ -133,6 +133,8 @@ private:
     mutable std::unordered_map<std::string, std::string> readCache_;
     // Bumped by every write and removal, for the same reason.
     uint64_t readGeneration_ = 0;
+    // Bumped with each of the two above.
+    std::atomic<uint64_t> generation_{0};
     std::string writable_;
     bool writableReady_ = false;
     std::atomic<bool> notice_{true};

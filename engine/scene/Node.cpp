@@ -54,7 +54,7 @@ Node* Node::create() { return engine::create<Node>(); }
 
 Node::~Node() {
     Director& director = Director::shared();
-    director.dispatcher().removeListenersFor(this);
+    if (listenersBound_) director.dispatcher().removeListenersFor(this);
     director.scheduler().unscheduleAll(this);
     director.actionRunner().stopAll(this);
     for (auto* list : {&children_, &internal_}) {

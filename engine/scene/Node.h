@@ -256,7 +256,12 @@ private:
 
     RefPtr<ShaderProgram> shader_;
 
+    // Set by the event dispatcher when it binds a listener to this node (never cleared): a node
+    // that never had one skips the dispatcher's look-up when it is destroyed.
+    bool listenersBound_ = false;
+
     friend class NodeTestAccess;
+    friend class EventDispatcher;
 };
 
 }  // namespace engine
