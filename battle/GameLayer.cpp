@@ -35,6 +35,15 @@ constexpr int kTowerPlaceZ = -998;
 constexpr int kBackgroundZ = -99999;
 constexpr float kStartBound = 4194304;
 
+// A drawing order from a float (a position from the level file may be anything): cut toward zero
+// and kept within int; not-a-number gives 0.
+int toZOrder(float z) {
+    if (!(z == z)) return 0;
+    if (z >= 2147483520.0f) return INT32_MAX;
+    if (z <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int>(z);
+}
+
 }  // namespace
 
 IntrusivePtr<GameLayer> GameLayer::create(GameScene* scene, const IntrusivePtr<GameBoard>& board) {
@@ -176,7 +185,7 @@ IntrusivePtr<Decoration> GameLayer::createDecorFromXmlNode(const pugi::xml_node&
     decoration->setName(name);
     decoration->setPosition(engine::Vec2(x, y));
     decoration->setStartPosition(engine::Vec2(x, y));
-    decoration->setLocalZOrder(z != 0 ? static_cast<int>(z) : static_cast<int>(-y));
+    decoration->setLocalZOrder(z != 0 ? toZOrder(z) : toZOrder(-y));
     decoration->setActionDescription(action);
     if (!action.empty()) decoration->setAction(xmlLoader::load_action(action));
     return decoration;
@@ -211,7 +220,7 @@ void GameLayer::loadLevel(const LevelDescriptor& level, const pugi::xml_node& ro
             IntrusivePtr<Decoration> decoration = createDecorFromXmlNode(element);
             if (!decoration) continue;
             const int z = decoration->localZOrder();
-            objectsNode->addChild(decoration.get(), static_cast<int>(z - decoration->position().y));
+            objectsNode->addChild(decoration.get(), toZOrder(static_cast<float>(z) - decoration->position().y));
             if (z != 0) decoration->setLocalZOrder(z);
         }
         break;
@@ -241,7 +250,7 @@ void GameLayer::loadLevel(const LevelDescriptor& level, const pugi::xml_node& ro
 
 void GameLayer::addObject(engine::Node* node, int z) {
     if (!node || node->parent()) return;
-    objectsNode->addChild(node, static_cast<int>(static_cast<float>(z) - node->position().y));
+    objectsNode->addChild(node, toZOrder(static_cast<float>(z) - node->position().y));
 }
 
 void GameLayer::removeObject(engine::Node* node) {
@@ -285,7 +294,7 @@ BoardTowerPlace* GameLayer::addTowerPlace(const TowerPlaseDef& def) {
     place->setName("towerplace" + std::to_string(index));
     place->setIndex(index);
     towerPlaces.push_back(place);
-    objectsNode->addChild(place.get(), static_cast<int>(kTowerPlaceZ - place->position().y));
+    objectsNode->addChild(place.get(), toZOrder(static_cast<float>(kTowerPlaceZ) - place->position().y));
     return place.get();
 }
 
@@ -428,7 +437,7 @@ void GameLayer::onDeathUnit(Unit* unit) {
         IntrusivePtr<engine::Node> fly = xmlLoader::load_node(scoreOnDeathPath);
         if (fly) {
             objectsNode->addChild(fly.get());
-            fly->setLocalZOrder(unit->localZOrder() + 100);
+            fly->setLocalZOrder(unit->localZOrder() > INT32_MAX - 100 ? INT32_MAX : unit->localZOrder() + 100);
             fly->setPosition(unit->position());
             if (auto* ext = dynamic_cast<NodeExt*>(fly.get())) ext->runEvent("run");
         }
@@ -475,7 +484,8 @@ void GameLayer::startWave(engine::Node* icon, float elapsed, float duration) {
         fraction = r >= 1 ? 0 : 1 - r;
     }
     if (icon) {
-        const int bonus = static_cast<int>(fraction * static_cast<float>(maxScoreForStartWave));
+        const double share = static_cast<double>(fraction) * static_cast<double>(maxScoreForStartWave);
+        const int bonus = static_cast<int>(std::min(share, static_cast<double>(INT32_MAX)));
         if (bonus > 0) {
             ScoreCounter::shared()->addMoney(mg::Resource::Level, bonus, false);
             createAddMoneyNodeForWave(bonus, icon->position());

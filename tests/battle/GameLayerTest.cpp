@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/GameInterface.h"
+#include "battle/Decoration.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
 #include "battle/TowerPlace.h"
@@ -88,6 +89,26 @@ TEST_F(GameLayerTest, TheLevelsTowerPlacesStandOnTheFieldInOrder) {
     ASSERT_EQ(layer->getTowerPlaces().size(), 2u);
     EXPECT_EQ(layer->getTowerPlace(0)->name(), "towerplace1");
     EXPECT_EQ(layer->getTowerPlace(1), added);
+}
+
+TEST_F(GameLayerTest, TheLevelsDecorationsStandOnTheFieldByTheirHeight) {
+    const std::vector<engine::Node*> trees = layer->getDecorations("tree");
+    ASSERT_EQ(trees.size(), 3u);
+    EXPECT_EQ(trees[0]->localZOrder(), -100);
+    EXPECT_EQ(trees[0]->scale(), 2.0f);
+    EXPECT_EQ(trees[1]->localZOrder(), 5);
+    auto* turning = dynamic_cast<Decoration*>(trees[1]);
+    ASSERT_TRUE(turning);
+    EXPECT_EQ(turning->getActionDescription(), "RotateBy[1,90]");
+    EXPECT_TRUE(turning->getAction());
+    EXPECT_EQ(turning->runningActionCount(), 1u);
+    EXPECT_EQ(turning->getStartPosition(), engine::Vec2(300, 100));
+    // A height beyond every drawing order is drawn first, not undefined.
+    EXPECT_EQ(trees[2]->localZOrder(), INT32_MIN);
+    const std::vector<engine::Node*> base = layer->getDecorations("base_point");
+    ASSERT_EQ(base.size(), 1u);
+    EXPECT_EQ(base[0]->position(), engine::Vec2(400, 600));
+    EXPECT_TRUE(layer->getDecorations("rock").empty());
 }
 
 TEST_F(GameLayerTest, TapsReachTheTowerPlaceOrTheUnitUnderThem) {

@@ -1,0 +1,76 @@
+// The battlefield layer reads two hand-edited files as a level loads: the level file's decorations
+// (and its background and wave cooldown) and "ini/gameparams.xml". No file may crash it, and nothing
+// the layer made from them may outlive it.
+//
+// The input is the file of the first level and, as it stands, the game parameters; the level is
+// loaded onto a board shown by a fresh battlefield layer, and its first wave is started (the board's
+// own frames are the level-file target's).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "battle/GameLayer.h"
+#include "board/GameBoard.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/device/Device.h"
+#include "engine/files/FileSystem.h"
+#include "framework/Macros.h"
+#include "fuzz/FuzzSupport.h"
+#include "player/LevelDescriptor.h"
+#include "units/Unit.h"
+
+namespace {
+
+std::string& root() {
+    static std::string dir;
+    return dir;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    fuzz::writeFile(root() + "/" + path, text.data(), text.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::startEngine();
+    fuzz::addView();
+    root() = fuzz::scratchDir("battlefield");
+    auto& fs = engine::FileSystem::shared();
+    fs.setResourceRoot(root());
+    fs.setWritableDirectory(fuzz::scratchDir("battlefield_store"));
+    fs.setMissingFileNotice(false);
+    fs.createDirectory(root() + "/ini/maps/animations");
+    fs.createDirectory(root() + "/ini/units");
+    // A decoration's description for the file to name ("tree").
+    writeText("ini/maps/animations/tree.xml", "<node><node type=\"sprite\" name=\"tree\"/></node>");
+    writeText("ini/units/rat.xml",
+              "<unit unittype=\"creep\" name=\"rat\" health=\"10\" velocity=\"40\"><machine_unit><transitions>"
+              "<sleep move=\"move\"/><move die=\"death\"/><death stop=\"stop\"/></transitions></machine_unit></unit>");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::writeFile(root() + "/ini/maps/map0.xml", data, size);
+    fuzz::writeFile(root() + "/ini/gameparams.xml", data, size);
+    game::Macros::clear();
+    {
+        game::IntrusivePtr<game::GameBoard> board = game::make_intrusive<game::GameBoard>();
+        game::IntrusivePtr<game::GameLayer> layer = game::GameLayer::create(nullptr, board);
+        if (!layer) std::abort();
+        board->setLayer(layer.get());
+        board->loadLevel(game::LevelDescriptor(0, game::GameMode::normal));
+        (void)layer->getDecorations("base_point");
+        (void)layer->getObjectInLocation(engine::Vec2(100, 100));
+        layer->startWave(nullptr, 0, 0);
+        board = nullptr;
+        layer->cleanup();
+        layer = nullptr;
+    }
+    engine::AutoreleasePool::bottom().drain();
+    if (!game::all_units().empty()) std::abort();
+    engine::Device::shared().clearRecords();
+    return 0;
+}
