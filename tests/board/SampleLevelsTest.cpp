@@ -10,30 +10,14 @@
 #include "board/GameBoard.h"
 #include "engine/testkit/LogCapture.h"
 #include "tests/support/BattleTest.h"
-#include "tests/support/SampleAssetsTest.h"
+#include "tests/support/SampleBattleTest.h"
 
 namespace game {
 namespace {
 
 using testing_support::RecordingLayer;
 
-class SampleLevelsTest : public testing_support::SampleAssetsTest {
-protected:
-    void TearDown() override {
-        board = nullptr;
-        layer.reset();
-        testing_support::SampleAssetsTest::TearDown();
-    }
-    void load(const LevelDescriptor& level) {
-        board = nullptr;
-        layer = std::make_unique<RecordingLayer>();
-        board = make_intrusive<GameBoard>();
-        board->setLayer(layer.get());
-        board->loadLevel(level);
-    }
-    std::unique_ptr<RecordingLayer> layer;
-    IntrusivePtr<GameBoard> board;
-};
+using SampleLevelsTest = testing_support::SampleLevelTest;
 
 TEST_F(SampleLevelsTest, EveryLevelLoadsAsWritten) {
     struct Row {

@@ -17,7 +17,7 @@
 #include "player/UserData.h"
 #include "services/Leaderboard.h"
 #include "tests/support/BattleTest.h"
-#include "tests/support/SampleAssetsTest.h"
+#include "tests/support/SampleBattleTest.h"
 #include "units/qxTowersInfo.h"
 
 namespace game {
@@ -36,18 +36,10 @@ std::string eventOf(const std::vector<std::string>& sent, const std::string& nam
     return std::string();
 }
 
-class SamplePlayTest : public testing_support::SampleAssetsTest {
+class SamplePlayTest : public testing_support::SampleLevelTest {
 protected:
-    void TearDown() override {
-        board = nullptr;
-        layer.reset();
-        testing_support::SampleAssetsTest::TearDown();
-    }
     void load(const LevelDescriptor& level) {
-        layer = std::make_unique<RecordingLayer>();
-        board = make_intrusive<GameBoard>();
-        board->setLayer(layer.get());
-        board->loadLevel(level);
+        SampleLevelTest::load(level);
         board->finishObservers.add(1, [this](bool starred) { told.push_back(starred); });
     }
     // Frames of a twentieth of a second until the level ends (at most ten minutes of play); each
@@ -64,8 +56,6 @@ protected:
     }
     static int health() { return ScoreCounter::shared()->getMoney(mg::Resource(mg::Resource::Health)); }
 
-    std::unique_ptr<RecordingLayer> layer;
-    IntrusivePtr<GameBoard> board;
     std::vector<bool> told;
 };
 

@@ -11,32 +11,21 @@
 #include "core/Config.h"
 #include "engine/testkit/LogCapture.h"
 #include "tests/support/BattleTest.h"
-#include "tests/support/SampleAssetsTest.h"
+#include "tests/support/SampleBattleTest.h"
 
 namespace game {
 namespace {
 
-class SampleSkillUnitsTest : public testing_support::SampleAssetsTest {
+class SampleSkillUnitsTest : public testing_support::SampleLevelTest {
 protected:
     void SetUp() override {
-        testing_support::SampleAssetsTest::SetUp();
+        testing_support::SampleLevelTest::SetUp();
         Config::shared()->load("ini/config.xml");
         // The application's default: the squad holds one hero at least.
         Config::shared()->params.set("heroesCountSelectMin", "1");
-        layer = std::make_unique<testing_support::RecordingLayer>();
-        board = make_intrusive<GameBoard>();
-        board->setLayer(layer.get());
-        board->loadLevel(LevelDescriptor(0, GameMode::normal));
-    }
-    void TearDown() override {
-        board = nullptr;
-        layer.reset();
-        testing_support::SampleAssetsTest::TearDown();
+        load(LevelDescriptor(0, GameMode::normal));
     }
     size_t others() const { return board->getAllUnits().at(GameBoard::UnitParty::others).size(); }
-
-    std::unique_ptr<testing_support::RecordingLayer> layer;
-    IntrusivePtr<GameBoard> board;
 };
 
 TEST_F(SampleSkillUnitsTest, TheHeroStandsOnTheBasePoint) {

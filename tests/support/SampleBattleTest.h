@@ -17,6 +17,27 @@
 
 namespace game::testing_support {
 
+// A board of one of the sample's levels on the recording layer. load() makes a fresh board and layer
+// each time, letting the old board go before its layer.
+class SampleLevelTest : public SampleAssetsTest {
+protected:
+    void TearDown() override {
+        board = nullptr;
+        layer.reset();
+        SampleAssetsTest::TearDown();
+    }
+    void load(const LevelDescriptor& level) {
+        board = nullptr;
+        layer = std::make_unique<RecordingLayer>();
+        board = make_intrusive<GameBoard>();
+        board->setLayer(layer.get());
+        board->loadLevel(level);
+    }
+
+    std::unique_ptr<RecordingLayer> layer;
+    IntrusivePtr<GameBoard> board;
+};
+
 class SampleBattleTest : public SampleAssetsTest {
 protected:
     void SetUp() override {

@@ -10,7 +10,7 @@
 
 #include "board/GameBoard.h"
 #include "tests/support/BattleTest.h"
-#include "tests/support/SampleAssetsTest.h"
+#include "tests/support/SampleBattleTest.h"
 #include "units/Unit.h"
 
 namespace game {
@@ -30,16 +30,7 @@ float isometricTime(const std::vector<Vec2>& points, float velocity) {
     return seconds;
 }
 
-class RouteWalkTest : public testing_support::SampleAssetsTest {
-protected:
-    void TearDown() override {
-        board = nullptr;
-        layer.reset();
-        testing_support::SampleAssetsTest::TearDown();
-    }
-    std::unique_ptr<testing_support::RecordingLayer> layer;
-    IntrusivePtr<GameBoard> board;
-};
+using RouteWalkTest = testing_support::SampleLevelTest;
 
 TEST_F(RouteWalkTest, EveryCreepWalksEveryLaneOfItsLayerToTheEnd) {
     const LevelDescriptor levels[] = {LevelDescriptor(0, GameMode::normal), LevelDescriptor(1, GameMode::normal)};
@@ -47,10 +38,7 @@ TEST_F(RouteWalkTest, EveryCreepWalksEveryLaneOfItsLayerToTheEnd) {
     constexpr float dt = 1.0f / 30;
     int walks = 0;
     for (const LevelDescriptor& level : levels) {
-        layer = std::make_unique<testing_support::RecordingLayer>();
-        board = make_intrusive<GameBoard>();
-        board->setLayer(layer.get());
-        board->loadLevel(level);
+        load(level);
         for (const char* path : creeps) {
             for (const TripleRoute& route : board->getCreepsRoutes()) {
                 IntrusivePtr<Unit> probe = Unit::create(nullptr, path);
