@@ -6,14 +6,6 @@
 #include <new>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/asan_interface.h>
-#endif
-#endif
-
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/base/Thread.h"
@@ -28,14 +20,18 @@ std::atomic<int64_t> g_live{0};
 
 // --- the pool ---
 
+// Under the address sanitizer objects go straight to the general allocator: its quarantine keeps
+// freed memory out of use for a while, so a use after free is caught even once the memory would
+// have been handed out again, which a free list reusing the last chunk at once would hide.
 #if defined(__SANITIZE_ADDRESS__)
-#define ENGINE_POOL_POISON 1
+#define ENGINE_NO_POOL 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define ENGINE_POOL_POISON 1
+#define ENGINE_NO_POOL 1
 #endif
 #endif
 
+#ifndef ENGINE_NO_POOL
 constexpr std::size_t kGranule = 32;
 constexpr std::size_t kClasses = Object::kPooledBytes / kGranule;
 
@@ -51,24 +47,6 @@ struct FreeLists {
 };
 thread_local FreeLists t_lists;
 
-void poison(void* p, std::size_t n) {
-#ifdef ENGINE_POOL_POISON
-    // A chunk in a list reads as freed memory, as the general allocator's would; the list unpoisons
-    // it before it reads the link.
-    ASAN_POISON_MEMORY_REGION(p, n);
-#else
-    (void)p, (void)n;
-#endif
-}
-
-void unpoison(void* p, std::size_t n) {
-#ifdef ENGINE_POOL_POISON
-    ASAN_UNPOISON_MEMORY_REGION(p, n);
-#else
-    (void)p, (void)n;
-#endif
-}
-
 // Gives the thread's chunks back when the thread ends; objects freed later go straight back too.
 struct PoolCloser {
     bool armed = false;
@@ -77,7 +55,6 @@ struct PoolCloser {
         lists.closed = true;
         for (std::size_t c = 0; c < kClasses; ++c) {
             while (FreeChunk* chunk = lists.heads[c]) {
-                unpoison(chunk, (c + 1) * kGranule);
                 lists.heads[c] = chunk->next;
                 ::operator delete(chunk);
             }
@@ -86,6 +63,7 @@ struct PoolCloser {
     }
 };
 thread_local PoolCloser t_closer;
+#endif
 
 int32_t takeId() {
     int64_t id = g_nextId.fetch_add(1);
@@ -94,12 +72,16 @@ int32_t takeId() {
 }
 }  // namespace
 
+#ifdef ENGINE_NO_POOL
+void* Object::operator new(std::size_t size) { return ::operator new(size); }
+
+void Object::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#else
 void* Object::operator new(std::size_t size) {
     if (size == 0 || size > kPooledBytes) return ::operator new(size);
     const std::size_t c = (size - 1) / kGranule;
     FreeLists& lists = t_lists;
     if (FreeChunk* chunk = lists.heads[c]) {
-        unpoison(chunk, (c + 1) * kGranule);
         lists.heads[c] = chunk->next;
         lists.bytes -= (c + 1) * kGranule;
         return chunk;
@@ -126,8 +108,8 @@ void Object::operator delete(void* p, std::size_t size) noexcept {
     chunk->next = lists.heads[c];
     lists.heads[c] = chunk;
     lists.bytes += bytes;
-    poison(chunk, bytes);
 }
+#endif
 
 Object::Object() : id_(takeId()) { g_live.fetch_add(1); }
 

@@ -17,7 +17,8 @@ public:
 
     // Objects of up to kPooledBytes come from free lists of their size class, one set per thread,
     // kept up to kPoolBytesPerThread: a screen's nodes are made and destroyed in bursts of thousands,
-    // and the general allocator's bins serve such bursts slowly. Larger objects go to it directly.
+    // and the general allocator's bins serve such bursts slowly. Larger objects go to it directly, and
+    // so does every object under the address sanitizer, whose quarantine catches a use after free.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
     static constexpr std::size_t kPooledBytes = 4096;
