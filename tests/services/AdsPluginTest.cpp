@@ -71,12 +71,12 @@ TEST_F(AdsPluginTest, NamesOfServicesAndTypes) {
 
 TEST_F(AdsPluginTest, AnInterstitialIsReadyWhenANetworkOfItsListHasOne) {
     AdsPlugin* ads = AdsPlugin::shared();
-    ads->setInterstitialNetwork(Service::chartboost, {[] { return true; }});
+    ads->setInterstitialNetwork(Service::chartboost, {[] { return true; }, {}});
     EXPECT_FALSE(ads->isInterstitialAvailabled()) << "no interstitial list";
 
     bool admobReady = false;
-    ads->setInterstitialNetwork(Service::admob, {[&admobReady] { return admobReady; }});
-    ads->setInterstitialNetwork(Service::appodeal, {nullptr});
+    ads->setInterstitialNetwork(Service::admob, {[&admobReady] { return admobReady; }, {}});
+    ads->setInterstitialNetwork(Service::appodeal, {nullptr, {}});
     ads->use(AdsPlugin::Type::rewardedVideo, Service::chartboost);  // ready, but listed for videos only
     ads->use(AdsPlugin::Type::interstitial, Service::appodeal);     // a bridge that cannot answer
     ads->use(AdsPlugin::Type::interstitial, Service::tenjin);       // no bridge

@@ -47,7 +47,7 @@ protected:
         ads->use(AdsPlugin::Type::rewardedVideo, AdsPlugin::Service::admob);
         ads->setVideoNetwork(AdsPlugin::Service::admob, {[this] { return videoReady; }, [] {}});
         ads->use(AdsPlugin::Type::interstitial, AdsPlugin::Service::admob);
-        ads->setInterstitialNetwork(AdsPlugin::Service::admob, {[this] { return interstitialReady; }});
+        ads->setInterstitialNetwork(AdsPlugin::Service::admob, {[this] { return interstitialReady; }, {}});
         NotificationSources::current().currentProductToSell = [this] {
             ++productReads;
             return std::string("tower_x");
