@@ -213,6 +213,38 @@ TEST_F(GameSceneTest, TheBoardHandsTheResultOnAndOnlyBetterStarsCount) {
     EXPECT_EQ(ScoreCounter::shared()->getMoney(Resource::Stars), stars);
 }
 
+TEST_F(GameSceneTest, AWindowOverTheBattleStopsItAtNormalSpeedAndTheSpeedComesBack) {
+    GameScene* battle = start(100);
+    GameLayer* layer = battle->getGameLayer();
+    layer->getInterface()->menuFastModeEnabled(4);
+    battle->openPause(nullptr);
+    host.step();
+    EXPECT_FALSE(layer->isRunning());
+    EXPECT_EQ(engine::Director::shared().scheduler().timeScale(), 1.0f);
+    battle->getPauseLayer()->removeFromParent();
+    host.step(2);
+    EXPECT_TRUE(layer->isRunning());
+    EXPECT_TRUE(layer->getInterface()->getEnabled());
+    EXPECT_EQ(engine::Director::shared().scheduler().timeScale(), 4.0f);
+}
+
+TEST_F(GameSceneTest, ASurvivalRunKeepsTheBestRankAndShowsItsScore) {
+    ScoreCounter::shared()->setMoney(Resource::Rank, 1, true);
+    scene = GameScene::create(LevelDescriptor(0, GameMode::survival));
+    host.run(scene.get());
+    EXPECT_TRUE(scene->getScoreNode()->getVisibleSurvivalScore());
+    GameBoard* board = scene->getGameLayer()->getGameBoard();
+    // Five waves make a rank: 12 waves give rank 2, a later run of 7 keeps it.
+    for (const auto& [waves, rank] : {std::pair{12, 2}, std::pair{7, 2}, std::pair{16, 3}}) {
+        FinishLevelParams result;
+        result.wavesFinished = waves;
+        BoardHooks::shared().levelFinished(board, result);
+        EXPECT_EQ(ScoreCounter::shared()->getMoney(Resource::Rank), rank) << waves;
+    }
+    // Survival runs leave the stars alone.
+    EXPECT_EQ(UserData::shared()->get<int>("levelstarsh_0", -1), -1);
+}
+
 TEST_F(GameSceneTest, PauseAndShopOpenOneAtATime) {
     GameScene* battle = start(100);
     battle->openShop(nullptr, true);
