@@ -1,5 +1,5 @@
 // The sample game's first level plays in its battle scene on the data in assets/: its field with
-// the level's places and prebuilt tower, waves that come after the player starts the first, an end
+// the level's places and prebuilt tower, waves that come by themselves, an end
 // that the board hands on to the scene, and the result window over the battle.
 
 #include <gtest/gtest.h>
@@ -57,10 +57,9 @@ TEST_F(SampleBattleTest, TheFirstLevelPlaysToItsEndAndHandsTheResultOn) {
     EXPECT_EQ(crossbow->getType(), UnitType::tower);
     EXPECT_EQ(layer->getMaxScoreForStartWave(), 100u);
 
-    // The first wave waits for the player; the next ones come when their countdowns end.
+    // Its roads show no wave icons: the waves come by themselves, the first at once.
     host.step(10);
-    EXPECT_FALSE(board->isGameStarted());
-    layer->startWave(nullptr, 0, 0);
+    EXPECT_TRUE(board->isGameStarted());
     layer->getInterface()->menuFastModeEnabled(8);
     ASSERT_TRUE(host.stepUntil([&] { return board->isGameFinished(); }, 60 * 400));
 
