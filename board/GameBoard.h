@@ -279,7 +279,7 @@ public:
     virtual void dispatchDeathUnits();
     void preDeath(const IntrusivePtr<Unit>& unit);
     void death(const IntrusivePtr<Unit>& unit) override;
-    void remove(const IntrusivePtr<Unit>& unit, bool eraseFromLists);
+    void remove(const IntrusivePtr<Unit>& unit, bool eraseFromLists) override;
 
     // --- waves ---
 

@@ -40,6 +40,9 @@ public:
     virtual void createEffect(Unit* from, Unit* to, const std::string& name) = 0;
     // A unit made during play (a bullet, a mine) joins the board.
     virtual void addUnit(const IntrusivePtr<Unit>& unit) = 0;
+    // Takes the unit off the board and the field (its life cost, when above 0, taken from the
+    // player), and out of the board's lists when asked.
+    virtual void remove(const IntrusivePtr<Unit>& unit, bool eraseFromLists) = 0;
     // Whether the point lies on a road: within the active skills' distance to road of a creep route
     // of the layer (7: any).
     virtual bool checkPointOnCreepRoute(const engine::Vec2& point, int layer) const = 0;

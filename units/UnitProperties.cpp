@@ -67,9 +67,28 @@ constexpr std::array<std::pair<std::string_view, int>, P::EndOfUnit - P::First> 
     {"skill_monks_fireball", P::skill_monks_fireball},
 }};
 
+using B = BulletProperty;
+
+constexpr std::array<std::pair<std::string_view, int>, B::End - B::First> kBulletNames = {{
+    {"bodypart", B::bodypart},
+    {"trajectory", B::trajectory},
+    {"steering", B::steering},
+    {"stuck", B::stuck},
+    {"trigger_radius", B::trigger_radius},
+    {"turn_on_appear", B::turn_on_appear},
+    {"disable_rotation", B::disable_rotation},
+    {"parabolicheight", B::parabolicheight},
+    {"parabolic_duration", B::parabolic_duration},
+    {"parabolic_duration_non_random", B::parabolic_duration_non_random},
+    {"laser_distance", B::laser_distance},
+    {"laser_duration", B::laser_duration},
+    {"laser_bone", B::laser_bone},
+}};
+
 bool bookAll() {
     bool all = true;
     for (const auto& [name, id] : kNames) all = xmlLoader::bookProperty(name, id) && all;
+    for (const auto& [name, id] : kBulletNames) all = xmlLoader::bookProperty(name, id) && all;
     return all;
 }
 
@@ -80,6 +99,8 @@ const bool kBooked = bookAll();
 
 std::string_view UnitProperty::name(int id) {
     for (const auto& [name, booked] : kNames)
+        if (booked == id) return name;
+    for (const auto& [name, booked] : kBulletNames)
         if (booked == id) return name;
     return {};
 }

@@ -70,13 +70,36 @@ struct UnitProperty {
         Last = 299,
     };
 
-    // The name booked with a unit id; empty for any other id.
+    // The name booked with a unit or bullet id; empty for any other id.
     static std::string_view name(int id);
     // True once the names are booked (at start-up; a second booking of a name is refused).
     static bool booked();
 };
 
+// The attributes of bullets, after the unit's own.
+struct BulletProperty {
+    enum : int {
+        First = static_cast<int>(UnitProperty::EndOfUnit),
+        bodypart = First,
+        trajectory,
+        steering,
+        stuck,
+        trigger_radius,
+        turn_on_appear,
+        disable_rotation,
+        parabolicheight,
+        parabolic_duration,
+        parabolic_duration_non_random,
+        laser_distance,
+        laser_duration,
+        laser_bone,
+        // One past the bullet's own.
+        End,
+    };
+};
+
 static_assert(static_cast<int>(UnitProperty::First) >= static_cast<int>(PropertyId::kFirstSubsystemId));
 static_assert(UnitProperty::EndOfUnit <= UnitProperty::Last);
+static_assert(static_cast<int>(BulletProperty::End) <= static_cast<int>(UnitProperty::Last));
 
 }  // namespace game
