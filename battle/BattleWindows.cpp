@@ -13,6 +13,14 @@ namespace {
 
 constexpr char kNoFuelDialog[] = "ini/dialogs/nofuel.xml";
 
+// The controller opens the battle's result window.
+[[maybe_unused]] const bool kRegistered =
+    (BaseController::screens().createLevelStatistic =
+         [](engine::Scene* scene, int result, const UniversalAward& award, int cost, const FinishLevelParams& finish) {
+             return IntrusivePtr<LayerExt>(LevelStatisticLayer::create(scene, result, award, cost, finish));
+         },
+     true);
+
 // A restart the player cannot pay for: the shop of the resource, or with dialogs on the no-fuel
 // dialog, whose watched video pays the missing price.
 void offerMissing(mg::Resource resource, int amount) {
@@ -48,9 +56,10 @@ IntrusivePtr<LevelStatisticLayer> LevelStatisticLayer::create(engine::Scene* sce
 
 bool LevelStatisticLayer::init(engine::Scene*, int value, const UniversalAward&, int, const FinishLevelParams& record) {
     if (!LayerExt::init()) return false;
+    setName("levelstatistic");
     result = value;
     finish = record;
-    if (engine::FileSystem::shared().exists(kFile)) NodeExt::load(kFile);
+    if (engine::FileSystem::shared().probe(kFile)) NodeExt::load(kFile);
     return true;
 }
 

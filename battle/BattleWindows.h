@@ -35,7 +35,9 @@ private:
     GameScene* scene = nullptr;
 };
 
-// The result window of a battle.
+// The result window of a battle ("levelstatistic"), which the controller opens over it: the
+// result (0 defeat, 1 victory, 2 neutral) and the level's record. Its description, when it exists,
+// is "ini/gamescene/levelstatistic.xml".
 class LevelStatisticLayer : public LayerExt {
 public:
     static constexpr const char* kFile = "ini/gamescene/levelstatistic.xml";

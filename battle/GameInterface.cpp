@@ -30,7 +30,7 @@ bool GameInterface::init(GameLayer* owner, GameScene* battle, bool scrollOnly) {
     onlyScroll = scrollOnly;
     if (!layer) return true;
     const bool survival = layer->getGameBoard() && scene && scene->getLevel().getMode() == GameMode::survival;
-    NodeExt::load(survival && engine::FileSystem::shared().exists(kSurvivalFile) ? kSurvivalFile : kFile);
+    NodeExt::load(survival && engine::FileSystem::shared().probe(kSurvivalFile) ? kSurvivalFile : kFile);
     setName("interface");
     return true;
 }

@@ -176,7 +176,7 @@ IntrusivePtr<Decoration> GameLayer::createDecorFromXmlNode(const pugi::xml_node&
     IntrusivePtr<Decoration> decoration = Decoration::create();
     if (!decoration) return nullptr;
     const std::string path = "ini/maps/animations/" + name + ".xml";
-    if (engine::FileSystem::shared().exists(path)) {
+    if (engine::FileSystem::shared().probe(path)) {
         xmlLoader::Document doc = xmlLoader::loadDoc(path);
         if (pugi::xml_node first = doc ? doc->document_element().first_child() : pugi::xml_node()) xmlLoader::load(decoration.get(), first);
     } else {
@@ -231,7 +231,7 @@ void GameLayer::loadLevel(const LevelDescriptor& level, const pugi::xml_node& ro
     if (!onlyScroll()) interface->setWaveCooldown(params.attribute("wave_cooldown").as_float(20));
 
     maxScoreForStartWave = 0;
-    if (engine::FileSystem::shared().exists(kGameParams)) {
+    if (engine::FileSystem::shared().probe(kGameParams)) {
         xmlLoader::Document doc = xmlLoader::loadDoc(kGameParams);
         if (doc)
             for (pugi::xml_node pair : doc->document_element().children())
@@ -412,7 +412,7 @@ void GameLayer::onCreateUnit(Unit* unit) {
     const std::string info = "ini/tutorial/units/" + unit->name() + ".xml";
     const std::string flag = "showunitinfo_" + unit->name();
     if (unit->getType() == UnitType::desant) {
-        if (!UserData::shared()->get<bool>(flag, false) && engine::FileSystem::shared().exists(info)) {
+        if (!UserData::shared()->get<bool>(flag, false) && engine::FileSystem::shared().probe(info)) {
             UserData::shared()->write<bool>(flag, true);
             IntrusivePtr<LayerExt> page = xmlLoader::load_node<LayerExt>(info);
             if (page && gameScene) {

@@ -28,7 +28,7 @@ IntrusivePtr<TowerPlace> TowerPlace::create(const TowerPlaseDef& def) {
 
 bool TowerPlace::init(const TowerPlaseDef& def) {
     if (!SpriteExt::init()) return false;
-    if (engine::FileSystem::shared().exists(kDescription)) {
+    if (engine::FileSystem::shared().probe(kDescription)) {
         NodeExt::load(kDescription);
         loadedFromXml = true;
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/BattleWindows.h"
 #include "battle/GameInterface.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
@@ -73,6 +74,10 @@ TEST_F(SampleBattleTest, TheFirstLevelPlaysToItsEndAndHandsTheResultOn) {
     host.step(2);
     EXPECT_FALSE(layer->getInterface()->getEnabled());
     EXPECT_GT(scene->getStack().size(), 1u);
+    auto* window = dynamic_cast<LevelStatisticLayer*>(scene->childByName("levelstatistic"));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->getResult(), result.healthLeft > 0 ? 1 : 0);
+    EXPECT_EQ(window->getFinish().stars, result.stars);
     for (const std::string& line : log.lines()) EXPECT_EQ(line.find("ini/gamescene/"), std::string::npos) << line;
 }
 
