@@ -25,7 +25,7 @@ TEST_F(SampleLevelsTest, EveryLevelLoadsAsWritten) {
         size_t routes, places, towers, waves, creeps, waiting;
     };
     const Row rows[] = {
-        {LevelDescriptor(0, GameMode::normal), 4, 6, 1, 5, 27, 1},
+        {LevelDescriptor(0, GameMode::normal), 4, 4, 3, 5, 27, 1},
         {LevelDescriptor(1, GameMode::normal), 2, 6, 0, 5, 29, 0},
         {LevelDescriptor(1, GameMode::hard), 2, 6, 0, 6, 55, 1},
         {LevelDescriptor(0, GameMode::survival), 2, 4, 1, 5, 30, 0},

@@ -44,14 +44,12 @@ protected:
     }
     // Frames of a twentieth of a second until the level ends (at most ten minutes of play); each
     // frame the script may act first.
-    // With waitForClearField the player starts an announced wave only once no creep is on the field.
-    void play(const std::function<void()>& script = {}, bool waitForClearField = false) {
+    void play(const std::function<void()>& script = {}) {
         board->startGame();
         for (int frame = 0; frame < 20 * 600 && !board->isGameFinished(); ++frame) {
             if (script) script();
             board->update(0.05f);
-            if (!waitForClearField || board->getPartyUnits(static_cast<int>(GameBoard::UnitParty::creeps)).empty())
-                board->resumeWaves();
+            board->resumeWaves();
         }
     }
     static int health() { return ScoreCounter::shared()->getMoney(mg::Resource(mg::Resource::Health)); }
@@ -59,10 +57,9 @@ protected:
     std::vector<bool> told;
 };
 
-// The first sample level with its prebuilt crossbow and a player who builds a catapult and three
-// crossbows on free places as soon as each is affordable, then spends the bounty on upgrading the
-// lowest tower, and starts each wave once the field is clear: the creeps die with their bounty and
-// the level is won.
+// The first sample level with its prebuilt towers and a player who builds a catapult and a crossbow
+// on two free places as soon as each is affordable, then spends the bounty on upgrading the lowest
+// tower: the creeps die with their bounty and the level is won.
 TEST_F(SamplePlayTest, TheFirstLevelIsWonWithTheTowersBuilt) {
     AnalyticsRecorder analytics;
     const LevelDescriptor level(0, GameMode::normal);
@@ -75,16 +72,18 @@ TEST_F(SamplePlayTest, TheFirstLevelIsWonWithTheTowersBuilt) {
         engine::Vec2 at;
         int price;
     };
-    const std::vector<Build> places = {
-        {"catapult", {620, 220}, 100}, {"crossbow", {840, 390}, 70}, {"crossbow", {360, 220}, 70},
-        {"crossbow", {200, 340}, 70}};
+    const std::vector<Build> places = {{"catapult", {360, 220}, 100}, {"crossbow", {200, 340}, 70}};
     size_t built = 0;
     int bought = 0;
     auto script = [&] {
         // The player checks the balance before building or upgrading.
         if (built < places.size()) {
             if (score->getMoney(money) < places[built].price) return;
-            ASSERT_TRUE(board->createTower(places[built].tower, places[built].at, true));
+            BoardTowerPlace* free = nullptr;
+            for (const auto& p : layer->places)
+                if (p->getPlacePosition() == places[built].at) free = p.get();
+            ASSERT_TRUE(free);
+            ASSERT_TRUE(board->createTower(places[built].tower, free, engine::Vec2(), true));
             ++built;
             ++bought;
             return;
@@ -101,7 +100,7 @@ TEST_F(SamplePlayTest, TheFirstLevelIsWonWithTheTowersBuilt) {
             ++bought;
         }
     };
-    play(script, true);
+    play(script);
     ASSERT_TRUE(board->isGameFinished());
     const FinishLevelParams& result = board->getFinishParams();
     EXPECT_GT(result.healthLeft, 0);
@@ -111,8 +110,9 @@ TEST_F(SamplePlayTest, TheFirstLevelIsWonWithTheTowersBuilt) {
     EXPECT_GT(result.kills, 20);
     EXPECT_GT(result.score, 0);
     EXPECT_EQ(built, places.size());
-    EXPECT_GT(bought, 4) << "the bounty paid for upgrades";
-    EXPECT_GT(result.spentOnTowers, 4 * 70);
+    EXPECT_GT(bought, 3) << "the bounty paid for upgrades";
+    EXPECT_GT(result.spentOnTowers, 170);
+    EXPECT_EQ(layer->places.size(), 2u) << "the two closed places are left";
     EXPECT_EQ(told, std::vector<bool>{true});
     EXPECT_TRUE(UserData::shared()->level_getComplete(level));
     EXPECT_EQ(UserData::shared()->level_getScores(level), result.stars);
@@ -131,6 +131,22 @@ TEST_F(SamplePlayTest, TheFirstLevelIsWonWithTheTowersBuilt) {
         << finish;
     EXPECT_FALSE(eventOf(sent, "TurretAtPlace").empty());
     EXPECT_FALSE(eventOf(sent, "TurretUpgrade").empty());
+}
+
+// The first level needs no player (a new player's first launch runs to its end): its waves start by
+// themselves and its prebuilt towers hold them.
+TEST_F(SamplePlayTest, TheFirstLevelIsWonWithoutThePlayer) {
+    load(LevelDescriptor(0, GameMode::normal));
+    board->startGame();
+    for (int frame = 0; frame < 20 * 600 && !board->isGameFinished(); ++frame) board->update(0.05f);
+    ASSERT_TRUE(board->isGameFinished());
+    const FinishLevelParams& result = board->getFinishParams();
+    EXPECT_GT(result.healthLeft, 0);
+    EXPECT_GE(result.stars, 1);
+    EXPECT_EQ(result.wavesFinished, 5);
+    EXPECT_GT(result.kills, 0);
+    EXPECT_EQ(result.spentOnTowers, 0);
+    EXPECT_EQ(told, std::vector<bool>{true});
 }
 
 // The second sample level has no tower: the creeps walk through and the level is lost.
