@@ -50,8 +50,8 @@ TEST_F(SampleBattleTest, TheFirstLevelPlaysToItsEndAndHandsTheResultOn) {
     ASSERT_TRUE(layer);
     GameBoard* board = layer->getGameBoard();
     EXPECT_TRUE(layer->getBackground());
-    // Seven places; the prebuilt crossbow stands on one of them.
-    EXPECT_EQ(layer->getTowerPlaces().size(), 6u);
+    // Seven places; the three prebuilt towers stand on three of them, a crossbow among them.
+    EXPECT_EQ(layer->getTowerPlaces().size(), 4u);
     EXPECT_FALSE(layer->getTowerPlaceInLocation(engine::Vec2(560, 380)));
     Unit* crossbow = layer->getObjectInLocation(engine::Vec2(560, 380));
     ASSERT_TRUE(crossbow);
@@ -69,6 +69,9 @@ TEST_F(SampleBattleTest, TheFirstLevelPlaysToItsEndAndHandsTheResultOn) {
     ASSERT_TRUE(GameScene::getLastLevelResult(last, result));
     EXPECT_EQ(last, LevelDescriptor(0, GameMode::normal));
     EXPECT_EQ(result.stars, board->getFinishParams().stars);
+    // A first launch plays it without input, and its prebuilt towers win it.
+    EXPECT_GT(result.healthLeft, 0);
+    EXPECT_GT(result.stars, 0);
     EXPECT_EQ(UserData::shared()->get_string("lastgameresult"), result.healthLeft > 0 ? "2" : "1");
     // The result window covers the battle: the interface takes nothing more.
     host.step(2);
