@@ -6,6 +6,7 @@
 
 #include "battle/GameInterface.h"
 #include "battle/GameScene.h"
+#include "battle/ShootsEffects.h"
 #include "battle/TutorialManager.h"
 #include "core/AudioEngine.h"
 #include "core/Config.h"
@@ -62,6 +63,7 @@ GameLayer::~GameLayer() {
         // The board may outlive the layer with another holder: it shows nothing from now on.
         if (board->getGameLayer() == this) board->setLayer(nullptr);
     }
+    ShootsEffectsClear();
     engine::Director::shared().scheduler().setTimeScale(1.0f);
 }
 
@@ -251,6 +253,15 @@ void GameLayer::loadLevel(const LevelDescriptor& level, const pugi::xml_node& ro
 void GameLayer::addObject(engine::Node* node, int z) {
     if (!node || node->parent()) return;
     objectsNode->addChild(node, toZOrder(static_cast<float>(z) - node->position().y));
+}
+
+void GameLayer::createEffect(Unit* from, Unit* to, const std::string& name) {
+    if (!objectsNode) return;
+    for (const IntrusivePtr<engine::Node>& node : ShootsEffectsCreate(from, to, name)) {
+        const int own = node->localZOrder();
+        objectsNode->addChild(node.get(), toZOrder(0 - node->position().y));
+        if (own != 0) node->setLocalZOrder(own);
+    }
 }
 
 void GameLayer::removeObject(engine::Node* node) {

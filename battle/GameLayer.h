@@ -73,6 +73,9 @@ public:
     // --- what the board asks (BoardLayer) ---
     void addObject(engine::Node* node, int z) override;
     void removeObject(engine::Node* node) override;
+    // The shot effect's sprites, each on the objects node in front by its y (its own z-order, when it
+    // has one, kept).
+    void createEffect(Unit* from, Unit* to, const std::string& name) override;
     void startGame() override;
     void onCreateUnit(Unit* unit) override;
     void onDeathUnit(Unit* unit) override;

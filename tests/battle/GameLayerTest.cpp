@@ -240,3 +240,34 @@ TEST_F(GameLayerTest, TheFastModeSetsTheBoardsTimeRate) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A shot effect is drawn on the field between shooter and target and goes by itself: a laser beam
+// in the shooter's colour, recorded by the renderer while it lasts (0.2 s) and gone after.
+TEST_F(GameLayerTest, AShotEffectIsDrawnOnTheFieldAndGoesByItself) {
+    engine::FileSystem::shared().addSearchPath("battle");  // the beam's picture
+    standTower(engine::Vec2(300, 300));
+    IntrusivePtr<Unit> aim = Unit::create();
+    aim->setName("aim");
+    aim->setPosition(engine::Vec2(400, 300));
+    layer->addObject(aim.get(), 0);
+    const size_t before = layer->getObjectsNode()->children().size();
+    layer->createEffect(tower.get(), aim.get(), "type:laser,color:00FF00,width:2");
+    ASSERT_EQ(layer->getObjectsNode()->children().size(), before + 1);
+    host.step();
+    auto beams = [] {
+        int n = 0;
+        for (const engine::DrawRecord& r : engine::Director::shared().renderer().records())
+            if (r.texture.find("square.png") != std::string::npos && r.color == engine::Color3B(0, 255, 0)) ++n;
+        return n;
+    };
+    EXPECT_EQ(beams(), 1);
+    host.step(30);
+    EXPECT_EQ(layer->getObjectsNode()->children().size(), before);
+    EXPECT_EQ(beams(), 0);
+}
+
+}  // namespace
+}  // namespace game
