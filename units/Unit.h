@@ -219,7 +219,7 @@ public:
     bool loadXmlEntity(const std::string& tag, pugi::xml_node& xml) override;
     virtual void loadXmlSkills(const pugi::xml_node& xml);
     // The skill the element names ("skillcounter", "rateparameter", "runeventsbytime",
-    // "runeventsbytrigger"); empty for any other name.
+    // "runeventsbytrigger", "medic", "sniper"); empty for any other name.
     virtual IntrusivePtr<UnitSkill> loadXmlSkill(const pugi::xml_node& xml);
     // The unit's attributes by their booked ids; false for any other id.
     bool setProperty(int id, const std::string& value) override;

@@ -21,9 +21,11 @@
 #include "units/UnitBoard.h"
 #include "units/UnitProperties.h"
 #include "units/UnitSkillCounter.h"
+#include "units/UnitSkillMedic.h"
 #include "units/UnitSkillRateParameter.h"
 #include "units/UnitSkillRunTasksByTime.h"
 #include "units/UnitSkillRunTasksByTrigger.h"
+#include "units/UnitSniper.h"
 
 namespace game {
 
@@ -354,6 +356,8 @@ IntrusivePtr<UnitSkill> Unit::loadXmlSkill(const pugi::xml_node& xml) {
     if (std::strcmp(tag, "rateparameter") == 0) return UnitSkillRateParameter::create(xml, this);
     if (std::strcmp(tag, "runeventsbytime") == 0) return UnitSkillRunTasksByTime::create(xml, this);
     if (std::strcmp(tag, "runeventsbytrigger") == 0) return UnitSkillRunTasksByTrigger::create(xml, this);
+    if (std::strcmp(tag, "medic") == 0) return UnitSkillMedic::create(xml, this);
+    if (std::strcmp(tag, "sniper") == 0) return UnitSniper::create(xml, this);
     log_once("Unit '%s': the skill '%s' is not one this build knows; no skill", name().c_str(), tag);
     return nullptr;
 }
