@@ -5,6 +5,7 @@
 #include "battle/BattleWindows.h"
 #include "battle/GameInterface.h"
 #include "battle/GameLayer.h"
+#include "battle/NewTowerWindow.h"
 #include "battle/TutorialManager.h"
 #include "board/BoardHooks.h"
 #include "board/GameBoard.h"
@@ -158,7 +159,20 @@ void GameScene::closeLevel() {
 
 void GameScene::onEnter() {
     SmartScene::onEnter();
-    // The new-towers popup joins here once it is part of the game.
+    // From the third level on, and never under the automatic player, the news about towers opens
+    // on the next frame.
+    const BoardHooks& hooks = BoardHooks::shared();
+    if (level.getPrimaryIndex() <= 1 || (hooks.autoPlayerRunning && hooks.autoPlayerRunning())) return;
+    engine::WeakPtr<GameScene> self(this);
+    engine::Director::shared().scheduler().post([self] {
+        GameScene* scene = self.get();
+        if (!scene) return;
+        IntrusivePtr<NewTowerWindow> window;
+        if (NewTowerWindow::hasNew(NewTowerWindow::NewTowers)) window = NewTowerWindow::create(NewTowerWindow::NewTowers);
+        else if (NewTowerWindow::hasNew(NewTowerWindow::NewUpgrades))
+            window = NewTowerWindow::create(NewTowerWindow::NewUpgrades);
+        if (window) scene->pushLayer(window.get(), true, false, false);
+    });
 }
 
 void GameScene::clearStack() {

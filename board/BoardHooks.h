@@ -1,8 +1,8 @@
 #pragma once
 // What the board asks of the subsystems above it: the developer tools' gameplay bot, the loading
 // scene's resources, the league's blessed hero and its record of the player's time, the battle
-// scene's booking of a finished level. board/ names no header above it; each subsystem fills its
-// entry as the library loads (a registration in its own source). Until an entry is filled its default below holds.
+// scene's booking of a finished level, whether the automatic player runs. board/ names no header
+// above it; each subsystem fills its entry as the library loads (a registration in its own source). Until an entry is filled its default below holds.
 
 #include <functional>
 #include <memory>
@@ -38,6 +38,9 @@ struct BoardHooks {
     // are booked there, before the board opens the result window. Unfilled (no battle scene), nothing
     // is booked.
     std::function<void(GameBoard* board, const FinishLevelParams& result)> levelFinished;
+    // Whether the automatic player of the developer tools runs (AutoPlayer::getInstance() is not
+    // null). Unfilled, none runs.
+    std::function<bool()> autoPlayerRunning;
 
     static BoardHooks& shared();
 };
