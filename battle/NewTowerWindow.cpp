@@ -70,14 +70,14 @@ bool NewTowerWindow::init(Mode value) {
 }
 
 void NewTowerWindow::addTower(const std::string& name, int index) {
-    Macros::set("index", std::to_string(index));
-    Macros::set("towerlevel", mode == NewTowers ? "1" : std::to_string(UserData::shared()->tower_upgradeLevel(name)));
-    Macros::set("towername", name);
     engine::Node* towers = getChildByPath("towers");
     if (!towers) {
         log_once("NewTowerWindow: no child \"towers\" in %s; tower %s is not listed", kFile, name.c_str());
         return;
     }
+    // The entry's macros hold for its own file only: each name gets its earlier value back after it.
+    const std::string level = mode == NewTowers ? "1" : std::to_string(UserData::shared()->tower_upgradeLevel(name));
+    const Macros::Temporal macros{{"index", std::to_string(index)}, {"towerlevel", level}, {"towername", name}};
     if (IntrusivePtr<engine::Node> item = xmlLoader::load_node(kItemFile)) towers->addChild(item.get());
 }
 
