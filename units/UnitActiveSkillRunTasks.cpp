@@ -8,22 +8,6 @@
 
 namespace game {
 
-namespace {
-
-void loadEvents(EventsList& list, const pugi::xml_node& xml) {
-    for (pugi::xml_node e = xml.first_child(); e; e = e.next_sibling()) {
-        if (e.type() != pugi::node_element) continue;
-        if (IntrusivePtr<EventBase> event = xmlLoader::load_event(e)) list.push_back(event);
-    }
-}
-
-float number(const pugi::xml_node& xml, const char* name) {
-    const float v = strTo<float>(xml.attribute(name).value());
-    return std::isfinite(v) ? v : 0.0f;
-}
-
-}  // namespace
-
 IntrusivePtr<UnitActiveSkillRunTasks> UnitActiveSkillRunTasks::create(const pugi::xml_node& xml, Unit* unit) {
     IntrusivePtr<UnitActiveSkillRunTasks> skill = make_intrusive<UnitActiveSkillRunTasks>();
     return skill->init(xml, unit) ? skill : nullptr;
@@ -31,8 +15,8 @@ IntrusivePtr<UnitActiveSkillRunTasks> UnitActiveSkillRunTasks::create(const pugi
 
 bool UnitActiveSkillRunTasks::init(const pugi::xml_node& xml, Unit* owner) {
     if (!UnitSkill::init(xml, owner)) return false;
-    duration = number(xml, "duration");
-    updateFrequence = number(xml, "update_frequence");
+    duration = finiteNumber(xml, "duration");
+    updateFrequence = finiteNumber(xml, "update_frequence");
     stopOnExecute = strTo<bool>(xml.attribute("stop_on_execute").value());
     loadEvents(eventList, xml.child("eventlist"));
     loadEvents(stopEventList, xml.child("eventlistonstop"));

@@ -15,6 +15,7 @@
 
 namespace game {
 
+class EventsList;
 class Unit;
 
 class UnitSkill : public engine::Object {
@@ -36,6 +37,10 @@ public:
 protected:
     // Reads "onlystate", "unitskill" and "unitskilllevel".
     bool init(const pugi::xml_node& xml, Unit* owner);
+    // The attribute's number; the fallback when it is missing or no finite number.
+    static float finiteNumber(const pugi::xml_node& xml, const char* name, float fallback = 0);
+    // Appends an event for each child element of `xml` that makes one.
+    static void loadEvents(EventsList& list, const pugi::xml_node& xml);
 
     // Not owned: the owner holds the skill.
     Unit* unit = nullptr;

@@ -11,15 +11,6 @@
 
 namespace game {
 
-namespace {
-
-float number(const pugi::xml_node& xml, const char* name) {
-    const float v = strTo<float>(xml.attribute(name).value());
-    return std::isfinite(v) ? v : 0.0f;
-}
-
-}  // namespace
-
 IntrusivePtr<UnitSkillMedic> UnitSkillMedic::create(const pugi::xml_node& xml, Unit* unit) {
     IntrusivePtr<UnitSkillMedic> skill = make_intrusive<UnitSkillMedic>();
     return skill->init(xml, unit) ? skill : nullptr;
@@ -27,10 +18,10 @@ IntrusivePtr<UnitSkillMedic> UnitSkillMedic::create(const pugi::xml_node& xml, U
 
 bool UnitSkillMedic::init(const pugi::xml_node& xml, Unit* owner) {
     if (!UnitSkill::init(xml, owner)) return false;
-    radius = number(xml, "radius");
-    frequence = number(xml, "frequence");
-    health = number(xml, "health");
-    duration = number(xml, "duration");
+    radius = finiteNumber(xml, "radius");
+    frequence = finiteNumber(xml, "frequence");
+    health = finiteNumber(xml, "health");
+    duration = finiteNumber(xml, "duration");
     maxTargets = strTo<int>(xml.attribute("maxtargets").value());
     effectDescription = xml.attribute("effect_description").value();
     std::vector<std::string> names;

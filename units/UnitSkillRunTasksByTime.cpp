@@ -9,23 +9,6 @@
 
 namespace game {
 
-namespace {
-
-void loadEvents(EventsList& list, const pugi::xml_node& xml) {
-    for (pugi::xml_node e = xml.first_child(); e; e = e.next_sibling()) {
-        if (e.type() != pugi::node_element) continue;
-        if (IntrusivePtr<EventBase> event = xmlLoader::load_event(e)) list.push_back(event);
-    }
-}
-
-float finite(const pugi::xml_attribute& a, float fallback) {
-    if (!a) return fallback;
-    const float v = strTo<float>(a.value());
-    return std::isfinite(v) ? v : fallback;
-}
-
-}  // namespace
-
 IntrusivePtr<UnitSkillRunTasksByTime> UnitSkillRunTasksByTime::create(const pugi::xml_node& xml, Unit* unit) {
     IntrusivePtr<UnitSkillRunTasksByTime> skill = make_intrusive<UnitSkillRunTasksByTime>();
     return skill->init(xml, unit) ? skill : nullptr;
@@ -33,11 +16,11 @@ IntrusivePtr<UnitSkillRunTasksByTime> UnitSkillRunTasksByTime::create(const pugi
 
 bool UnitSkillRunTasksByTime::init(const pugi::xml_node& xml, Unit* owner) {
     if (!UnitSkill::init(xml, owner)) return false;
-    frequence = finite(xml.attribute("frequence"), 0);
+    frequence = finiteNumber(xml, "frequence", 0);
     stopUnit = strTo<bool>(xml.attribute("stopunit").value());
     if (pugi::xml_attribute a = xml.attribute("waitexecution")) waitExecution = strTo<bool>(a.value());
     onlyHasTarget = strTo<bool>(xml.attribute("only_has_target").value());
-    stopDuration = finite(xml.attribute("stopduration"), 0);
+    stopDuration = finiteNumber(xml, "stopduration", 0);
     if (pugi::xml_attribute a = xml.attribute("count")) count = strTo<int>(a.value());
     if (pugi::xml_attribute a = xml.attribute("active")) active = strTo<bool>(a.value());
     loadEvents(eventList, xml.child("eventlist"));

@@ -10,15 +10,6 @@
 
 namespace game {
 
-namespace {
-
-float number(const pugi::xml_node& xml, const char* name) {
-    const float v = strTo<float>(xml.attribute(name).value());
-    return std::isfinite(v) ? v : 0.0f;
-}
-
-}  // namespace
-
 IntrusivePtr<UnitSniper> UnitSniper::create(const pugi::xml_node& xml, Unit* unit) {
     IntrusivePtr<UnitSniper> skill = make_intrusive<UnitSniper>();
     return skill->init(xml, unit) ? skill : nullptr;
@@ -30,10 +21,10 @@ UnitSniper::~UnitSniper() {
 
 bool UnitSniper::init(const pugi::xml_node& xml, Unit* owner) {
     if (!UnitSkill::init(xml, owner)) return false;
-    delay = number(xml, "delay");
-    prepare = number(xml, "prepare");
-    colling = number(xml, "colling");
-    radius = number(xml, "radius");
+    delay = finiteNumber(xml, "delay");
+    prepare = finiteNumber(xml, "prepare");
+    colling = finiteNumber(xml, "colling");
+    radius = finiteNumber(xml, "radius");
     effect.setUnit(owner);
     if (pugi::xml_node e = xml.child("effects")) effect.load(e);
     if (pugi::xml_node a = xml.child("aim")) aim = xmlLoader::load_node(a);
