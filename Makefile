@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 30
 FUZZ_RUNS ?=
 FUZZ_TARGETS ?=
-RUN_ARGS ?= --seconds=60 --resources=assets -root assets
+RUN_ARGS ?= --seconds=300 --resources=assets -root assets
 
 .DEFAULT_GOAL := help
 .PHONY: help deps run build-release test test-tsan tsan-run bench fuzz clean
