@@ -2,7 +2,9 @@
 // drag scrolls instead, the field shakes and comes back, the fast mode sets the board's time rate,
 // and the field's tower places and objects are kept as the board asks.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,9 @@
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
 #include "battle/TowerPlace.h"
+#include "board/GameBoard.h"
+#include "core/ImageManager.h"
+#include "core/TripleRoute.h"
 #include "core/Config.h"
 #include "player/LevelParams.h"
 #include "player/ScoreCounter.h"
@@ -267,6 +272,79 @@ TEST_F(GameLayerTest, AShotEffectIsDrawnOnTheFieldAndGoesByItself) {
     host.step(30);
     EXPECT_EQ(layer->getObjectsNode()->children().size(), before);
     EXPECT_EQ(beams(), 0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Every kind of shot effect is drawn on the field between shooter and target, with its own frames
+// or picture, and is gone once it has run its course or the effect on the target is over.
+TEST_F(GameLayerTest, EachShotEffectIsDrawnAndGoesWhenItEnds) {
+    engine::FileSystem::shared().addSearchPath("shot_effects");
+    ImageManager& images = *ImageManager::shared();
+    for (const char* sheet : {"splash", "gamescene", "lighting", "electro", "fire2"})
+        images.load_plist(std::string("sheets/") + sheet + ".plist", sheet);
+    images.load_plist("sheets/healing_blue.plist", "healing.blue");
+    standTower(engine::Vec2(300, 300));
+    // The ice patches need a road near the tower on the tower's board.
+    IntrusivePtr<GameBoard> board = make_intrusive<GameBoard>();
+    TripleRoute road;
+    road.main = {engine::Vec2(100, 310), engine::Vec2(500, 310)};
+    board->setCreepsRoutes({road});
+    tower->setGameBoard(board.get());
+    tower->setRadius(100);
+    tower->getEffect().velocityTime = 0.5f;
+
+    struct Row {
+        const char* description;
+        std::vector<const char*> drawn;  // a texture or frame name each drawn node shows
+        std::function<void(qxEffect&)> affect, end;
+        double seconds;  // after the end, the effect is gone within this time
+    };
+    auto none = [](qxEffect&) {};
+    const Row rows[] = {
+        {"type:bullet", {"splash1_00", "shot_splash/shot000"}, none, none, 0.6},
+        {"type:medic,animation:blue", {"hill_blue_00"}, none, none, 1.1},
+        {"type:laser", {"square.png"}, none, none, 0.3},
+        {"type:lighting", {"white/lighting000", "electro_man_000"}, [](qxEffect& e) { e.electroAmount = 5; },
+         [](qxEffect& e) { e.electroAmount = 0; }, 0.6},
+        {"type:fire", {"fire2_00"}, [](qxEffect& e) { e.fireAmount = 5; }, [](qxEffect& e) { e.fireAmount = 0; }, 0.1},
+        {"type:freezing", {"ice_block.png"},
+         [](qxEffect& e) {
+             e.velocityRate = 0.5f;
+             e.velocityMoveTimeLeft = 100;
+         },
+         [](qxEffect& e) { e.velocityMoveTimeLeft = 0; }, 0.1},
+        {"type:ice", {"images/effects/ice"}, none, none, 0.6},
+    };
+    auto drawn = [this](const char* name) {
+        int n = 0;
+        for (const engine::DrawRecord& r : host.draws())
+            if (r.texture.find(name) != std::string::npos || r.frame.find(name) != std::string::npos) ++n;
+        return n;
+    };
+    for (const Row& row : rows) {
+        IntrusivePtr<Unit> aim = Unit::create();
+        aim->setName("aim");
+        aim->setCurrentHealth(100);
+        aim->setPosition(engine::Vec2(400, 300));
+        layer->addObject(aim.get(), 0);
+        row.affect(aim->getEffect());
+        const size_t before = layer->getObjectsNode()->children().size();
+        layer->createEffect(tower.get(), aim.get(), row.description);
+        EXPECT_GT(layer->getObjectsNode()->children().size(), before) << row.description;
+        host.step();
+        for (const char* name : row.drawn) EXPECT_GT(drawn(name), 0) << row.description << " " << name;
+        row.end(aim->getEffect());
+        host.advance(row.seconds);
+        for (const char* name : row.drawn) EXPECT_EQ(drawn(name), 0) << row.description << " " << name;
+        EXPECT_EQ(layer->getObjectsNode()->children().size(), before) << row.description;
+        aim->removeFromParent();
+    }
+    tower->setGameBoard(nullptr);
 }
 
 }  // namespace

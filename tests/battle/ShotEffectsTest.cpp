@@ -2,6 +2,7 @@
 // per unit that end with the effect on the unit, a bolt that goes with its dying target, ice blocks
 // that show the unit's skin again, and an ice patch's fading.
 
+#include <cmath>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/ShootsEffects.h"
+#include "core/TripleRoute.h"
 #include "tests/support/BattleTest.h"
 
 namespace game {
@@ -165,6 +167,74 @@ TEST_F(ShotEffectsTest, AnIcePatchFadesInLastsAndFadesOut) {
     }
     EXPECT_EQ(patch->parent(), nullptr);
     EXPECT_TRUE(ShootsEffectsIce::registry().empty());
+}
+
+// Ice patches lie only near the roads of the layers the description names (earth and sea when it
+// names none), and a second shot restarts the patches instead of laying new ones.
+TEST_F(ShotEffectsTest, IcePatchesLieOnTheNamedLayersRoads) {
+    // Roads of three layers across the tower's range, 60 apart on the ground.
+    auto road = [](UnitLayer layer, float y) {
+        TripleRoute r;
+        r.layer = static_cast<int>(layer);
+        r.main = {engine::Vec2(100, y), engine::Vec2(900, y)};
+        return r;
+    };
+    board->setCreepsRoutes({road(UnitLayer::earth, 500), road(UnitLayer::sea, 560), road(UnitLayer::sky, 440)});
+    struct Row {
+        const char* layers;
+        std::vector<float> roads;  // the ground heights of the roads the patches may lie on
+    };
+    const Row rows[] = {
+        {"", {500, 560}},
+        {"earth", {500}},
+        {"sky", {440}},
+        {"earth|sky", {500, 440}},
+    };
+    for (const Row& row : rows) {
+        IntrusivePtr<Unit> tower = placed("tower", {500, 500});
+        tower->setRadius(150);
+        tower->getEffect().velocityTime = 3;
+        const std::string description = std::string("type:ice,unitlayers:") + row.layers;
+        const auto patches = ShootsEffectsCreate(tower.get(), tower.get(), description);
+        std::vector<int> perRoad(row.roads.size());
+        for (const auto& node : patches) {
+            auto* patch = dynamic_cast<ShootsEffectsIce*>(node.get());
+            ASSERT_NE(patch, nullptr);
+            EXPECT_FLOAT_EQ(patch->getDuration(), 3);
+            bool near = false;
+            for (size_t i = 0; i < row.roads.size(); ++i) {
+                if (std::abs(node->position().y - row.roads[i]) <= 20) {
+                    near = true;
+                    ++perRoad[i];
+                }
+            }
+            EXPECT_TRUE(near) << row.layers << " " << node->position().y;
+        }
+        for (size_t i = 0; i < row.roads.size(); ++i) EXPECT_GT(perRoad[i], 0) << row.layers << " " << row.roads[i];
+
+        // A second shot only restarts the patches.
+        for (const auto& node : patches) node->update(1.0f);
+        EXPECT_TRUE(ShootsEffectsCreate(tower.get(), tower.get(), description).empty()) << row.layers;
+        for (const auto& node : patches) EXPECT_EQ(dynamic_cast<ShootsEffectsIce*>(node.get())->getElapsed(), 0);
+        ShootsEffectsClear();
+    }
+}
+
+// The laser starts at the offset of the shooter's facing: 135, 225 and 315 pick the offsets 1 to 3,
+// every other angle the offset 0.
+TEST_F(ShotEffectsTest, ALaserStartsAtTheOffsetOfTheShootersFacing) {
+    IntrusivePtr<Unit> tower = placed("tower", {0, 0});
+    IntrusivePtr<Unit> creep = placed("creep", {100, 0});
+    const std::string description = "type:laser,position0:0x10,position1:0x20,position2:0x30,position3:0x40";
+    const std::pair<unsigned, float> rows[] = {{0, 10}, {45, 10}, {90, 10}, {135, 20}, {180, 10},
+                                               {225, 30}, {270, 10}, {315, 40}};
+    for (const auto& [angle, y] : rows) {
+        tower->getMover().setCurrentAngle(angle);
+        const auto laser = ShootsEffectsCreate(tower.get(), creep.get(), description);
+        ASSERT_EQ(laser.size(), 1u);
+        ASSERT_EQ(laser[0]->children().size(), 1u);
+        EXPECT_EQ(laser[0]->children().front()->position(), engine::Vec2(0, y)) << angle;
+    }
 }
 
 }  // namespace
