@@ -34,13 +34,13 @@ TEST_F(SampleUnitsTest, EveryUnitFileLoadsAsWritten) {
         {"ini/units/brute.xml", "creep", "0.00", "320.00/320.00/320.00", 3, 1, "0.00 fire 0.00x0.00 resist 2.00 slow 1.00x0.00"},
         {"ini/units/wasp.xml", "creep", "0.00", "45.00/45.00/45.00", 1, 0, "0.00 fire 0.00x0.00 resist 1.00 slow 1.00x1.00"},
         {"ini/units/crossbow1.xml", "tower", "150.00", "1.00/1.00/1.00", 0, 0, "8.00 fire 0.00x0.00 resist 1.00 slow 1.00x1.00"},
-        {"ini/units/crossbow2.xml", "tower", "165.00", "1.00/1.00/1.00", 0, 0, "13.00 fire 0.00x0.00 resist 1.00 slow 1.00x1.00"},
+        {"ini/units/crossbow2.xml", "tower", "165.00", "1.00/1.00/1.00", 0, 0, "15.00 fire 0.00x0.00 resist 1.00 slow 1.00x1.00"},
         {"ini/units/crossbow3.xml", "tower", "180.00", "1.00/1.00/1.00", 0, 1, "18.00 fire 0.00x0.00 resist 1.00 slow 1.00x1.00"},
         {"ini/units/catapult1.xml", "tower", "200.00", "1.00/1.00/1.00", 0, 0, "25.00 fire 0.00x0.00 resist 1.00 slow 1.00x1.00"},
         {"ini/units/catapult2.xml", "tower", "215.00", "1.00/1.00/1.00", 0, 0, "38.00 fire 0.00x0.00 resist 1.00 slow 1.00x1.00"},
         {"ini/units/catapult3.xml", "tower", "230.00", "1.00/1.00/1.00", 0, 0, "52.00 fire 6.00x3.00 resist 1.00 slow 1.00x0.00"},
         {"ini/units/paratrooper.xml", "desant", "50.00", "120.00/120.00/120.00", 0, 0, "6.00 fire 0.00x0.00 resist 1.00 slow 1.00x1.00"},
-        {"ini/units/hero/hero1.xml", "hero", "70.00", "400.00/400.00/400.00", 0, 1, "15.00 fire 0.00x0.00 resist 1.00 slow 1.00x1.00"},
+        {"ini/units/hero/hero1.xml", "hero", "70.00", "400.00/400.00/400.00", 0, 1, "15.00 fire 0.00x0.00 resist 1.00 slow 0.50x1.50"},
     };
     for (const Row& r : rows) {
         engine::testkit::LogCapture log;

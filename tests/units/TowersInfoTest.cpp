@@ -271,7 +271,7 @@ TEST_F(SampleTowersTest, TheSampleTableReadsItsLevelFiles) {
         int sell, dmg, rng, spd;
     };
     const Row rows[] = {
-        {"crossbow", 1, 70, 42, 8, 150, 142},   {"crossbow", 2, 110, 66, 13, 165, 142},
+        {"crossbow", 1, 70, 42, 8, 150, 142},   {"crossbow", 2, 110, 66, 15, 165, 142},
         {"crossbow", 3, 160, 96, 18, 180, 142}, {"catapult", 1, 100, 50, 25, 200, 40},
         {"catapult", 3, 200, 100, 70, 230, 40},
     };

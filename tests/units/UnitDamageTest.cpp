@@ -105,7 +105,7 @@ TEST_F(UnitDamageTest, RageAndTeslaBoostsMultiplyTheHit) {
 // One shot hurts every target in list order; the fire bullet upgrade turns every third hit into a
 // fire hit (which sets the target burning), and the explosion upgrade counts only the other hits.
 TEST_F(UnitDamageTest, AShotHitsEachTargetAndTheUpgradesCountTheirHits) {
-    IntrusivePtr<Unit> tower = over("crossbow3", R"(critical="0" skill_fire_bullet_frequence="3" skill_fire_bullet_damage="5" skill_fire_explossion_frequence="2" skill_fire_explossion_damage_mul="3")",
+    IntrusivePtr<Unit> tower = over("crossbow3", R"(critical="0" bullet="" skill_fire_bullet_frequence="3" skill_fire_bullet_damage="5" skill_fire_explossion_frequence="2" skill_fire_explossion_damage_mul="3")",
                                     "", "tower");
     IntrusivePtr<Unit> a = over("scout", "", "", "a");
     IntrusivePtr<Unit> b = over("scout", "", "", "b");
@@ -133,7 +133,7 @@ TEST_F(UnitDamageTest, AShotHitsEachTargetAndTheUpgradesCountTheirHits) {
 // bullet never runs them.
 TEST_F(UnitDamageTest, FirstTargetUpgradesActOnlyWithoutABullet) {
     const std::string events = R"(<events><e name="on_shoot_skill_lightning"><record mark="lightning"/></e></events>)";
-    IntrusivePtr<Unit> direct = over("crossbow1", R"(skill_lightning="2")", events, "direct");
+    IntrusivePtr<Unit> direct = over("crossbow1", R"(skill_lightning="2" bullet="")", events, "direct");
     IntrusivePtr<Unit> withBullet = over("crossbow1", R"(skill_lightning="2" bullet="ini/units/arrow.xml")", events, "bullet");
     IntrusivePtr<Unit> a = over("brute", "", "", "a");
     IntrusivePtr<Unit> b = over("brute", "", "", "b");
@@ -151,7 +151,7 @@ TEST_F(UnitDamageTest, FirstTargetUpgradesActOnlyWithoutABullet) {
 
 // A forced shot hits the given target with the given effect, then the unit's own come back.
 TEST_F(UnitDamageTest, AForcedShotUsesItsOwnTargetAndEffect) {
-    IntrusivePtr<Unit> tower = over("crossbow1", "", "", "tower");
+    IntrusivePtr<Unit> tower = over("crossbow1", R"(bullet="")", "", "tower");
     IntrusivePtr<Unit> held = over("scout", "", "", "held");
     IntrusivePtr<Unit> aimed = over("scout", "", "", "aimed");
     tower->capture_targets({held});
