@@ -18,6 +18,7 @@
 #include "player/mg/ModelUser.h"
 #include "player/mg/SystemBonusUpgrade.h"
 #include "units/Airbomb.h"
+#include "units/Bullet.h"
 #include "units/HeroExp.h"
 #include "units/UnitUnstoppable.h"
 #include "units/UnitWithFadeEffects.h"
@@ -600,10 +601,12 @@ void GameBoard::dispatchDeathUnits() {
 
 void GameBoard::preDeath(const IntrusivePtr<Unit>& unit) {
     if (!unit) return;
+    // A bullet ends through the death pass when it lands; that is no kill (nor a step towards loot).
+    const bool kill = !dynamic_cast<const Bullet*>(unit.get());
     const int cost = static_cast<int>(std::min<unsigned>(unit->getCost(), INT32_MAX));
     addLevelScore(cost);
     Achievements::shared()->process("collect_gold", cost);
-    Achievements::shared()->process("kill_enemies", 1);
+    if (kill) Achievements::shared()->process("kill_enemies", 1);
     if (gameLayer) gameLayer->onDeathUnit(unit.get());
     for (const IntrusivePtr<Unit>& other : unitsInPlay())
         if (other->get_target() == unit.get()) other->capture_target(nullptr);
@@ -612,6 +615,7 @@ void GameBoard::preDeath(const IntrusivePtr<Unit>& unit) {
     unit->stop();
     unit->die();
     dyingUnits.push_back(unit);
+    if (!kill) return;
     ++deathCount;
     if (!plannedLoot.empty() && plannedLoot.front().first <= deathCount) {
         const Loot* drop = plannedLoot.front().second;

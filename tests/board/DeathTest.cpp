@@ -68,8 +68,8 @@ TEST_F(DeathTest, EachUnitIsKilledOnce) {
     }
 }
 
-// Through the frames: a crossbow sees a scout, aims, fires its bursts and kills it; the scout pays
-// its bounty, dies and leaves.
+// Through the frames: a crossbow sees a scout, aims, fires its bursts of arrows and kills it; the
+// scout pays its bounty, dies and leaves. The arrows that landed are no deaths.
 TEST_F(DeathTest, ATowerShootsACreepDead) {
     IntrusivePtr<Unit> creep = add("scout", {100, 0}, "creep");
     creep->setCost(5);
@@ -81,6 +81,7 @@ TEST_F(DeathTest, ATowerShootsACreepDead) {
     }
     EXPECT_EQ(creep->parent(), nullptr);
     EXPECT_EQ(board->getFinishParams().kills, 1);
+    EXPECT_EQ(board->getDeathCount(), 1u);
     EXPECT_EQ(money(mg::Resource::Level), 5);
     ASSERT_GE(states.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(states.begin(), states.begin() + 4),
