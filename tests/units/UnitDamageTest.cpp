@@ -145,7 +145,7 @@ TEST_F(UnitDamageTest, FirstTargetUpgradesActOnlyWithoutABullet) {
         withBullet->on_shoot(i);
     }
     EXPECT_EQ(count(journal(), "lightning"), 2);
-    // Without bullets in this build the bullet shots hurt no one.
+    // The bullet shots are still in flight: only the direct shots have hurt so far.
     EXPECT_FLOAT_EQ(a->getCurrentHealth(), 320 - 4 * 4);
 }
 
