@@ -56,6 +56,10 @@ public:
     // Nothing is shown by a layer without shot effects.
     virtual void createEffect(Unit* /*from*/, Unit* /*to*/, const std::string& /*name*/) {}
 
+    // The field shakes with the power (1 for an air bomb's blast). A layer without the shake keeps
+    // still.
+    virtual void shake(float /*power*/) {}
+
     virtual void onFirstWave() = 0;
     virtual void onStartWave(const WaveInfo& wave) = 0;
     // A wave is over and no creep on the field holds the level back.

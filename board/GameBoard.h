@@ -261,6 +261,8 @@ public:
     // and layer may attack, within its radius and (damage by sector) its sector, whatever the unit's
     // health or state; each is shown the attacker's shot effect.
     void applyDamageBySector(Unit* attacker, bool critical) override;
+    // The battlefield layer's shake.
+    void shake(float power) override;
     // After each hit; nothing here.
     void onDamage(Unit* attacker, Unit* target, float damage) override;
     void dispatchDamagers() {}

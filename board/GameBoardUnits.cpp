@@ -547,6 +547,10 @@ void GameBoard::applyDamageBySector(Unit* attacker, bool critical) {
     }
 }
 
+void GameBoard::shake(float power) {
+    if (gameLayer) gameLayer->shake(power);
+}
+
 void GameBoard::onDamage(Unit*, Unit*, float) {}
 
 void GameBoard::createEffect(Unit* from, Unit* to, const std::string& name) {

@@ -38,6 +38,9 @@ public:
     virtual void applyDamageBySector(Unit* attacker, bool critical) = 0;
     // The battlefield shows the attacker's shot effect of the name from the attacker to the target.
     virtual void createEffect(Unit* from, Unit* to, const std::string& name) = 0;
+    // The battlefield shakes with the power (an air bomb's blast); a board without a field shakes
+    // nothing.
+    virtual void shake(float /*power*/) {}
     // A unit made during play (a bullet, a mine) joins the board.
     virtual void addUnit(const IntrusivePtr<Unit>& unit) = 0;
     // Takes the unit off the board and the field (its life cost, when above 0, taken from the
