@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/Convert.h"
+#include "battle/GameLayer.h"
 #include "engine/scene/Scene.h"
 #include "engine/testkit/LogCapture.h"
 #include "engine/testkit/TempDir.h"
@@ -214,6 +216,7 @@ TEST_F(AirbombTest, BadInputGivesAnAirBombThatDropsNothing) {
         {"missing file", nullptr},
         {"malformed file", "<unit unittype=\"airbomb\"><actions>"},
         {"a lifetime that is no number", R"(<unit unittype="airbomb"><actions><action name="7_place" value="DelayTime[x]"/></actions></unit>)"},
+        {"a lifetime below 0", R"(<unit unittype="airbomb"><actions><action name="7_place" value="DelayTime[-5]"/></actions></unit>)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -281,6 +284,11 @@ protected:
             for (const IntrusivePtr<Unit>& u : list) n += u->name() == "landmine";
         return n;
     }
+    size_t all() const {
+        size_t n = 0;
+        for (const auto& [party, list] : board->getAllUnits()) n += list.size();
+        return n;
+    }
     void frames(int n) {
         for (int i = 0; i < n; ++i) board->update(0.05f);
     }
@@ -335,14 +343,59 @@ TEST_F(SampleAirStrikeTest, TheSampleMineBlowsUpUnderAnEarthCreepAndSparesTheFly
     EXPECT_FLOAT_EQ(later->getCurrentHealth(), 60);
 }
 
-// The catapult's upgrade lays the sample's mines on the road.
+// The battlefield layer is the board's layer: a blast reaches its shake through the board.
+TEST_F(SampleAirStrikeTest, ABlastShakesTheBattlefieldLayer) {
+    IntrusivePtr<GameBoard> own = make_intrusive<GameBoard>();
+    IntrusivePtr<GameLayer> field = GameLayer::create(nullptr, own);
+    ASSERT_TRUE(field);
+    own->setLayer(field.get());
+    const size_t before = field->runningActionCount();
+    own->shake(1.0f);
+    EXPECT_EQ(field->runningActionCount(), before + 1);
+    field->stopAllActions();
+    own->setLayer(nullptr);
+}
+
+// The catapult's upgrade lays the sample's mines on the road; bad data lays none, with a log line,
+// or (a missing mine file) a unit of every default.
 TEST_F(SampleAirStrikeTest, TheCatapultsUpgradeLaysTheSampleMine) {
-    IntrusivePtr<Unit> catapult = over("catapult1", R"(skill_mine_duration="1" skill_mine_path="ini/units/landmine.xml")");
-    catapult->setPosition({200, 140});
-    board->addUnit(catapult);
-    catapult->start(MachineUnit::state_waittarget);
-    catapult->waittarget_update(1.0f);
-    ASSERT_EQ(mines(), 1);
+    struct Row {
+        const char* what;
+        const char* attributes;
+        bool earthRoad;
+        int laid;
+        const char* logged;
+    };
+    const Row rows[] = {
+        {"the sample's mine", R"(skill_mine_duration="1" skill_mine_path="ini/units/landmine.xml")", true, 1, ""},
+        {"a duration of 0", R"(skill_mine_duration="0" skill_mine_path="ini/units/landmine.xml")", true, 0,
+         "a mine duration of 0 lays no mines"},
+        {"a missing mine file", R"(skill_mine_duration="1" skill_mine_path="ini/units/nosuchmine.xml")", true, 1,
+         "nosuchmine.xml"},
+        {"no earth road", R"(skill_mine_duration="1" skill_mine_path="ini/units/landmine.xml")", false, 0,
+         "no earth route to lay a mine on"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.earthRoad) {
+            TripleRoute sky;
+            sky.layer = static_cast<int>(UnitLayer::sky);
+            sky.main = {{0, 100}, {800, 100}};
+            board->setCreepsRoutes({sky});
+        }
+        engine::testkit::LogCapture log;
+        IntrusivePtr<Unit> catapult = over("catapult1", row.attributes);
+        catapult->setPosition({200, 140});
+        board->addUnit(catapult);
+        const size_t before = all();
+        catapult->start(MachineUnit::state_waittarget);
+        catapult->waittarget_update(1.0f);
+        // The unit of a missing file is a creep of every default, which the towers soon shoot down.
+        EXPECT_EQ(all() - before, static_cast<size_t>(row.laid));
+        if (*row.logged) EXPECT_TRUE(log.contains(row.logged));
+        for (const auto& [party, list] : std::map<GameBoard::UnitParty, GameBoard::Units>(board->getAllUnits()))
+            for (const IntrusivePtr<Unit>& u : list) board->remove(u, true);
+    }
 }
 
 }  // namespace
