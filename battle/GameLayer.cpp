@@ -6,6 +6,9 @@
 
 #include "battle/GameInterface.h"
 #include "battle/GameScene.h"
+#include "battle/MenuCreateTower.h"
+#include "battle/MenuDig.h"
+#include "battle/MenuTower.h"
 #include "battle/ShootsEffects.h"
 #include "battle/TutorialManager.h"
 #include "core/AudioEngine.h"
@@ -33,6 +36,7 @@ namespace game {
 namespace {
 
 constexpr int kTowerPlaceZ = -998;
+constexpr int kMenuZ = 999999;
 constexpr int kBackgroundZ = -99999;
 constexpr float kStartBound = 4194304;
 
@@ -104,7 +108,50 @@ bool GameLayer::init(GameScene* scene, GameBoard* played) {
 
 void GameLayer::setInterface(GameInterface* value) {
     interface = value;
-    // The tower menus join the interface here once they are part of the game.
+    if (onlyScroll()) return;
+    createMenuCreateTower();
+    createMenuTower();
+    createMenuDig();
+}
+
+void GameLayer::createMenuCreateTower() {
+    if (onlyScroll()) return;
+    menuCreateTower = MenuCreateTower::create(this);
+    if (!menuCreateTower) return;
+    menuCreateTower->disappearance();
+    interface->addChild(menuCreateTower.get(), kMenuZ);
+}
+
+void GameLayer::createMenuTower() {
+    if (onlyScroll()) return;
+    menuTower = MenuTower::create(this);
+    if (!menuTower) return;
+    menuTower->disappearance();
+    interface->addChild(menuTower.get(), kMenuZ);
+}
+
+void GameLayer::createMenuDig() {
+    if (onlyScroll()) return;
+    menuDig = MenuDig::create(this);
+    if (!menuDig) return;
+    menuDig->disappearance();
+    interface->addChild(menuDig.get(), kMenuZ);
+}
+
+void GameLayer::closeMenuTower() {
+    if (menuTower) menuTower->disappearance();
+}
+
+void GameLayer::closeMenuCreateTower() {
+    if (menuCreateTower) menuCreateTower->disappearance();
+}
+
+void GameLayer::closeMenuDig() {
+    if (menuDig) menuDig->disappearance();
+}
+
+void GameLayer::excludeTower(const std::string& name) {
+    if (menuCreateTower) menuCreateTower->addExludedTower(name);
 }
 
 bool GameLayer::onlyScroll() const { return !interface || interface->getIsOnlyScroll(); }
@@ -357,8 +404,21 @@ void GameLayer::markTowerPlaceOnLocation(const engine::Vec2& point) {
     if (previous) previous->unselected();
     if (selectedPlace) {
         selectedPlace->selected();
-        // The build menu (an active place) or the dig menu (an inactive one) opens at the place once
-        // the tower menus are part of the game.
+        // No bonus-item box is part of this build, so no selected item keeps the menus shut.
+        closeMenuTower();
+        closeMenuDig();
+        closeMenuTowerSkills();
+        const engine::Vec2 at = selectedPlace->position();
+        if (!selectedPlace->getActive()) {
+            closeMenuCreateTower();
+            if (menuDig) {
+                menuDig->appearance();
+                menuDig->setClickPoint(at);
+            }
+        } else if (menuCreateTower) {
+            menuCreateTower->appearance();
+            menuCreateTower->setClickPoint(at);
+        }
     }
 }
 
@@ -374,7 +434,13 @@ bool GameLayer::onClickByObject(const IntrusivePtr<Unit>& unit) {
         const bool showmenu = strTo<bool>(unit->getParamCollection().get("showmenu", "yes"));
         if (showmenu && unit != selectedUnit) {
             closeMenuTowerSkills();
-            // At its last level the skills menu opens in place of the tower menu, once it exists.
+            // At its last level the skills menu would open in place of the tower menu; it is not part
+            // of this build, so the tower menu opens (with no upgrade to offer).
+            if (menuTower) {
+                menuTower->setUnit(unit);
+                menuTower->setPosition(unit->position());
+                menuTower->appearance();
+            }
             selectedUnit = unit;
         } else {
             if (selectedUnit) selectedUnit->runEvent("ondeselect");

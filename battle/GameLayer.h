@@ -27,6 +27,9 @@ namespace game {
 
 class GameScene;
 class GameInterface;
+class MenuCreateTower;
+class MenuDig;
+class MenuTower;
 
 class GameLayer : public LayerExt, public LayerBlur, public BoardLayer {
 public:
@@ -134,11 +137,23 @@ public:
     Hero* getSelectedHero() const { return selectedHero.get(); }
     void onClickBoxMenu();
 
-    // --- menus (the tower menus are not part of this build: only the selection is kept) ---
+    // --- menus ---
+
+    // Each makes its menu, hidden, on the interface at z-order 999999 (setInterface calls them).
+    void createMenuCreateTower();
+    void createMenuTower();
+    void createMenuDig();
+    // The menu's disappearance, when it exists.
+    void closeMenuTower();
+    void closeMenuCreateTower();
+    void closeMenuDig();
+    // The skills menu is not part of this build.
     void closeMenuTowerSkills() {}
-    void closeMenuTower() {}
-    void closeMenuCreateTower() {}
-    void closeMenuDig() {}
+    // The build menu's buttons of the tower only close the menu.
+    void excludeTower(const std::string& name);
+    MenuCreateTower* getMenuCreateTower() const { return menuCreateTower.get(); }
+    MenuTower* getMenuTower() const { return menuTower.get(); }
+    MenuDig* getMenuDig() const { return menuDig.get(); }
 
     // --- waves ---
 
@@ -173,6 +188,9 @@ private:
     IntrusivePtr<Unit> selectedUnit;
     IntrusivePtr<Hero> selectedHero;
     unsigned maxScoreForStartWave = 0;
+    IntrusivePtr<MenuCreateTower> menuCreateTower;
+    IntrusivePtr<MenuTower> menuTower;
+    IntrusivePtr<MenuDig> menuDig;
     std::string scoreOnDeathPath;
     float timeRate = 1.0f;
 };

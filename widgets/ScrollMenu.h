@@ -65,6 +65,8 @@ public:
 
     // The content's children first, then the menu's own.
     engine::Node* childByName(const std::string& name) const override;
+    // The same lookup under the name the tower menus use.
+    engine::Node* getChildByName(const std::string& name) const { return childByName(name); }
 
     // The next item starts a new row.
     void divide();
