@@ -11,6 +11,7 @@
 #include "engine/actions/CompositeActions.h"
 #include "engine/actions/InstantActions.h"
 #include "engine/base/Random.h"
+#include "engine/files/FileSystem.h"
 #include "engine/skel/SkeletonNode.h"
 #include "framework/XmlLoader.h"
 #include "units/Unit.h"
@@ -208,6 +209,11 @@ void Unit::waittarget_update(float dt) {
     engine::Vec2 at;
     if (board->getNearestRoutePoint(kEarthLayer, around, at) == std::numeric_limits<float>::max()) {
         log_once("Unit '%s': no earth route to lay a mine on", name().c_str());
+        return;
+    }
+    // A unit made from a missing file would be a default unit, a creep: lay nothing instead.
+    if (!engine::FileSystem::shared().exists(up.landMinesPath)) {
+        log_once("Unit '%s': no mine file '%s'; no mines are laid", name().c_str(), up.landMinesPath.c_str());
         return;
     }
     IntrusivePtr<Unit> mine = Unit::create(board, up.landMinesPath);

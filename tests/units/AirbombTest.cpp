@@ -356,8 +356,7 @@ TEST_F(SampleAirStrikeTest, ABlastShakesTheBattlefieldLayer) {
     own->setLayer(nullptr);
 }
 
-// The catapult's upgrade lays the sample's mines on the road; bad data lays none, with a log line,
-// or (a missing mine file) a unit of every default.
+// The catapult's upgrade lays the sample's mines on the road; bad data lays none, with a log line.
 TEST_F(SampleAirStrikeTest, TheCatapultsUpgradeLaysTheSampleMine) {
     struct Row {
         const char* what;
@@ -370,8 +369,8 @@ TEST_F(SampleAirStrikeTest, TheCatapultsUpgradeLaysTheSampleMine) {
         {"the sample's mine", R"(skill_mine_duration="1" skill_mine_path="ini/units/landmine.xml")", true, 1, ""},
         {"a duration of 0", R"(skill_mine_duration="0" skill_mine_path="ini/units/landmine.xml")", true, 0,
          "a mine duration of 0 lays no mines"},
-        {"a missing mine file", R"(skill_mine_duration="1" skill_mine_path="ini/units/nosuchmine.xml")", true, 1,
-         "nosuchmine.xml"},
+        {"a missing mine file", R"(skill_mine_duration="1" skill_mine_path="ini/units/nosuchmine.xml")", true, 0,
+         "no mine file 'ini/units/nosuchmine.xml'"},
         {"no earth road", R"(skill_mine_duration="1" skill_mine_path="ini/units/landmine.xml")", false, 0,
          "no earth route to lay a mine on"},
     };
@@ -390,7 +389,6 @@ TEST_F(SampleAirStrikeTest, TheCatapultsUpgradeLaysTheSampleMine) {
         const size_t before = all();
         catapult->start(MachineUnit::state_waittarget);
         catapult->waittarget_update(1.0f);
-        // The unit of a missing file is a creep of every default, which the towers soon shoot down.
         EXPECT_EQ(all() - before, static_cast<size_t>(row.laid));
         if (*row.logged) EXPECT_TRUE(log.contains(row.logged));
         for (const auto& [party, list] : std::map<GameBoard::UnitParty, GameBoard::Units>(board->getAllUnits()))
