@@ -4,7 +4,9 @@
 // gold makes while a menu is open, the cap of the shown prices, the instant build, and what happens
 // when the menus' files are missing or broken.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,10 @@
 #include "battle/MenuDig.h"
 #include "battle/MenuTower.h"
 #include "battle/TowerPlace.h"
+#include "battle/TutorialManager.h"
+#include "player/ABTestHook.h"
 #include "core/Config.h"
+#include "engine/scene/Director.h"
 #include "engine/testkit/LogCapture.h"
 #include "engine/text/Label.h"
 #include "player/BaseController.h"
@@ -46,6 +51,12 @@ protected:
         UserData::shared()->write_string("equipment_tower_1", "catapult");
         TowersEquipment::shared()->load();
         ScoreCounter::shared()->setMoney(Resource::Fuel, 5, true);
+        // The shortage events open a tutorial of the fixtures; the sample's own tutorials stay out.
+        useFixture("tower_menus");
+    }
+    // A folder of the fixtures searched before the sample's data.
+    static void useFixture(const std::string& folder) {
+        engine::FileSystem::shared().addSearchPath(std::string(TDG_FIXTURES_DIR) + "/" + folder, true);
     }
     void TearDown() override {
         layer = nullptr;
@@ -79,6 +90,7 @@ protected:
         host.tap(node->parent()->convertToWorldSpace(engine::Vec2(box.midX(), box.midY())));
         host.step();
     }
+    static bool tutorialOpen() { return TutorialManager::shared()->getCurrent() != nullptr; }
     Unit* towerAt(const engine::Vec2& point) { return layer->getGameBoard()->getTowerInLocation(point); }
     static std::string text(engine::Node* node) {
         auto* label = dynamic_cast<engine::Label*>(node);
@@ -192,6 +204,293 @@ TEST_F(TowerMenusTest, ATowerIsBuiltUpgradedAndSoldAndAClosedPlaceOpenedByTaps) 
     tapField(kClosedPlace);
     EXPECT_FALSE(build->isClosed());
     EXPECT_FALSE(dig->isEnabled());
+}
+
+// The "_un" twins: with too little gold the short confirm stands over the tapped twin and takes the
+// tower's name (two items are named after the tower then); gold that arrives swaps it for the live
+// confirm at the same spot, which builds the tower named by the selected twin without its ending.
+// With no gold coming, the short confirm only reports the shortage: a tutorial opens and the menu
+// closes.
+TEST_F(TowerMenusTest, WithTooLittleGoldTheShortConfirmWaitsForTheGoldOrReportsTheShortage) {
+    start();
+    MenuCreateTower* build = layer->getMenuCreateTower();
+    setGold(50);
+    tapField(kFreePlace);
+    ASSERT_FALSE(build->isClosed());
+    engine::MenuItem* twin = build->getUnaffordableButtons().at("crossbow").get();
+    EXPECT_FALSE(build->getButtons().at("crossbow")->isVisible());
+    EXPECT_EQ(text(twin->childByName("cost")), "70");
+    tapNode(twin);
+    engine::MenuItem* shortConfirm = build->getUnaffordableConfirmButton();
+    ASSERT_TRUE(shortConfirm->isVisible());
+    EXPECT_EQ(shortConfirm->name(), "crossbow");
+    EXPECT_EQ(shortConfirm->position(), twin->position());
+    EXPECT_FALSE(build->getConfirmButton()->isVisible());
+
+    setGold(100);
+    EXPECT_FALSE(shortConfirm->isVisible());
+    ASSERT_TRUE(build->getConfirmButton()->isVisible());
+    EXPECT_EQ(build->getConfirmButton()->position(), twin->position());
+    EXPECT_TRUE(build->getButtons().at("crossbow")->isVisible());
+    EXPECT_FALSE(twin->isVisible());
+    tapNode(build->getConfirmButton());
+    Unit* tower = towerAt(kFreePlace);
+    ASSERT_TRUE(tower);
+    EXPECT_EQ(tower->name(), "crossbow");
+    EXPECT_EQ(gold(), 30);
+
+    const engine::Vec2 second(520, 420);
+    tapField(second);
+    ASSERT_FALSE(build->isClosed());
+    tapNode(build->getUnaffordableButtons().at("crossbow").get());
+    EXPECT_FALSE(tutorialOpen());
+    tapNode(build->getUnaffordableConfirmButton());
+    EXPECT_TRUE(tutorialOpen());
+    EXPECT_TRUE(build->isClosed());
+    EXPECT_FALSE(towerAt(second));
+    EXPECT_EQ(gold(), 30);
+}
+
+// A price of 999 or more shows as 999 on both buttons, while the gold still has to reach the real
+// price. With "instanttowerbuild" one tap builds an affordable tower, and one tap on a twin reports
+// the shortage.
+TEST_F(TowerMenusTest, PricesAreShownUpTo999AndTheInstantBuildTakesOneTap) {
+    useFixture("tower_menus_prices");
+    start();
+    MenuCreateTower* build = layer->getMenuCreateTower();
+    setGold(1000);
+    tapField(kFreePlace);
+    ASSERT_EQ(build->getButtons().count("crossbow"), 1u);
+    ASSERT_EQ(build->getButtons().count("catapult"), 1u);
+    EXPECT_EQ(text(build->getButtons().at("crossbow")->childByName("cost")), "999");
+    EXPECT_EQ(text(build->getUnaffordableButtons().at("crossbow")->childByName("cost")), "999");
+    EXPECT_EQ(text(build->getButtons().at("catapult")->childByName("cost")), "100");
+    EXPECT_TRUE(build->getUnaffordableButtons().at("crossbow")->isVisible());
+    setGold(1499);
+    EXPECT_TRUE(build->getUnaffordableButtons().at("crossbow")->isVisible());
+    setGold(1500);
+    EXPECT_TRUE(build->getButtons().at("crossbow")->isVisible());
+    EXPECT_FALSE(build->getUnaffordableButtons().at("crossbow")->isVisible());
+
+    Config::shared()->params.set("instanttowerbuild", "yes");
+    tapNode(build->getButtons().at("catapult").get());
+    Unit* catapult = towerAt(kFreePlace);
+    ASSERT_TRUE(catapult);
+    EXPECT_EQ(catapult->name(), "catapult");
+    EXPECT_EQ(gold(), 1400);
+    EXPECT_TRUE(build->isClosed());
+
+    const engine::Vec2 second(520, 420);
+    tapField(second);
+    ASSERT_FALSE(build->isClosed());
+    tapNode(build->getUnaffordableButtons().at("crossbow").get());
+    EXPECT_TRUE(tutorialOpen());
+    EXPECT_TRUE(build->isClosed());
+    EXPECT_FALSE(towerAt(second));
+    EXPECT_EQ(gold(), 1400);
+}
+
+// The build menu keeps its buttons inside the screen's height while the preview stays over the
+// place, and shows its description on the far side of the screen's middle.
+TEST_F(TowerMenusTest, TheBuildMenuStaysOnTheScreenAndItsDescriptionOnTheFreeSide) {
+    start();
+    MenuCreateTower* build = layer->getMenuCreateTower();
+    tapField(kFreePlace);
+    tapNode(build->getButtons().at("crossbow").get());
+    const engine::Size screen = engine::Director::shared().designSize();
+    const engine::Vec2 p = layer->getScroller()->convertToWorldSpace(kFreePlace);
+    engine::Node* preview = build->getChildByName("preview");
+    engine::Node* desc = build->getChildByName("desc");
+    ASSERT_TRUE(preview && desc);
+    EXPECT_EQ(build->position().x, p.x);
+    EXPECT_FLOAT_EQ(preview->position().y, p.y - build->position().y);
+    for (const auto& entry : build->getButtons()) {
+        const engine::Rect box = entry.second->boundingBox();
+        EXPECT_GE(box.minY() + build->position().y, 10 - 0.01f) << entry.first;
+        EXPECT_LE(box.maxY() + build->position().y, screen.height - 10 + 0.01f) << entry.first;
+    }
+    EXPECT_EQ(text(desc->childByName("dmg")), std::to_string(qxTowersInfo::shared()->get_dmg("crossbow", 1)));
+    EXPECT_EQ(text(desc->childByName("rng")), std::to_string(qxTowersInfo::shared()->get_rng("crossbow", 1)));
+
+    const bool right = p.x > screen.width / 2;
+    EXPECT_EQ(desc->position().x < 0, right);
+    EXPECT_EQ(desc->anchorPoint(), engine::Vec2(right ? 1 : 0, 0.5f));
+    // The menu over a point on the other half of the screen.
+    const engine::Vec2 other = layer->getScroller()->convertToNodeSpace(
+        engine::Vec2(right ? screen.width / 4 : screen.width * 3 / 4, screen.height / 2));
+    build->setClickPoint(other);
+    host.step();
+    EXPECT_EQ(desc->position().x < 0, !right);
+    EXPECT_EQ(desc->anchorPoint(), engine::Vec2(right ? 0 : 1, 0.5f));
+}
+
+// The tower menu: the lock at the battle's cap, the confirm that follows the gold only while it
+// stands over the upgrade, the short confirm that upgrades nothing and reports the shortage, and the
+// items kept inside the screen's height.
+TEST_F(TowerMenusTest, TheTowerMenuLocksAtTheCapAndItsConfirmFollowsTheGoldOverTheUpgradeOnly) {
+    start();
+    MenuTower* menu = layer->getMenuTower();
+    GameBoard* board = layer->getGameBoard();
+    IntrusivePtr<Unit> tower = board->createTower("crossbow", kFreePlace, false);
+    ASSERT_TRUE(tower);
+    ASSERT_EQ(tower->getMaxLevel(), 3u);
+
+    tower->setMaxLevelForLevel(1);
+    tapField(kFreePlace);
+    ASSERT_FALSE(menu->isClosed());
+    EXPECT_TRUE(menu->getButton("lock")->isVisible());
+    EXPECT_FALSE(menu->getButton("upgrade")->isVisible());
+    EXPECT_FALSE(menu->getButton("upgrade_un")->isVisible());
+    EXPECT_FALSE(menu->getButton("flag")->isVisible());
+    tapNode(menu->getButton("lock"));
+    EXPECT_TRUE(menu->isClosed());
+
+    // Every item, hidden or not, keeps 10 units inside the screen's height. (The lock's tap did not
+    // reach the field: a tap on empty ground lets the tower go first.)
+    tower->setMaxLevelForLevel(3);
+    tapField(engine::Vec2(900, 700));
+    tapField(kFreePlace);
+    ASSERT_FALSE(menu->isClosed());
+    const float height = engine::Director::shared().designSize().height;
+    float top = -1e9f;
+    for (const char* name : {"upgrade", "upgrade_un", "confirm", "confirm_un", "sell", "lock"}) {
+        const engine::Rect box = menu->getButton(name)->boundingBox();
+        EXPECT_GE(box.minY() + menu->position().y, 10 - 0.01f) << name;
+        top = std::max(top, box.maxY() + menu->position().y);
+    }
+    EXPECT_LE(top, height - 10 + 0.01f);
+
+    // Over the sale, gold changes leave the confirm alone.
+    tapNode(menu->getButton("sell"));
+    ASSERT_TRUE(menu->getButton("confirm")->isVisible());
+    setGold(0);
+    EXPECT_TRUE(menu->getButton("confirm")->isVisible());
+    EXPECT_FALSE(menu->getButton("confirm_un")->isVisible());
+    EXPECT_TRUE(menu->getButton("upgrade_un")->isVisible());
+
+    // Over the upgrade they swap the two confirms at the same spot.
+    tapNode(menu->getButton("upgrade_un"));
+    EXPECT_TRUE(menu->isUpgradeConfirmationShown());
+    EXPECT_FALSE(menu->isSellConfirmationShown());
+    EXPECT_FALSE(menu->getButton("confirm")->isVisible());
+    ASSERT_TRUE(menu->getButton("confirm_un")->isVisible());
+    EXPECT_EQ(menu->getButton("confirm_un")->position(), menu->getButton("upgrade")->position());
+    setGold(500);
+    EXPECT_TRUE(menu->getButton("confirm")->isVisible());
+    EXPECT_FALSE(menu->getButton("confirm_un")->isVisible());
+    setGold(100);
+    EXPECT_FALSE(menu->getButton("confirm")->isVisible());
+    tapNode(menu->getButton("confirm_un"));
+    EXPECT_TRUE(menu->isClosed());
+    EXPECT_TRUE(tutorialOpen());
+    EXPECT_EQ(towerAt(kFreePlace), tower.get());
+    EXPECT_EQ(tower->getLevel(), 1u);
+    EXPECT_EQ(gold(), 100);
+}
+
+class SellTest : public ABTestHook {
+public:
+    explicit SellTest(std::string from) : value(std::move(from)) {}
+    bool isCorrectXmlNode(const pugi::xml_node&) const override { return true; }
+    std::string getStringValue(const std::string& name) const override {
+        return name == "DisableSellTower" ? value : std::string();
+    }
+    std::string value;
+};
+
+// "DisableSellTower" n shows the sell button from the level of primary index n on (this is index 1);
+// a value that is no index is logged and leaves the button as its file has it.
+TEST_F(TowerMenusTest, TheSellButtonShowsFromTheLevelTheABTestNames) {
+    start();
+    struct Row {
+        const char* value;
+        bool visible;
+    };
+    const Row rows[] = {{"", true}, {"0", true}, {"1", true}, {"2", false}, {"3", false}, {"x3", true}, {"-1", true}};
+    for (const Row& row : rows) {
+        engine::testkit::LogCapture log;
+        SellTest test(row.value);
+        ABTestHook::install(&test);
+        IntrusivePtr<MenuTower> menu = MenuTower::create(layer.get());
+        ABTestHook::install(nullptr);
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->getButton("sell")->isVisible(), row.visible) << row.value;
+        EXPECT_EQ(log.contains("DisableSellTower"), std::string(row.value) == "x3") << row.value;
+    }
+}
+
+// Bad data on every path: a menu file that does not parse, one that lacks items, no file at all, a
+// slot naming a tower the game does not have. Each is logged, and the menus do what is left to them.
+TEST_F(TowerMenusTest, BrokenOrMissingMenuFilesAndUnknownTowersAreLoggedAndLeaveThePiecesOut) {
+    UserData::shared()->write_string("equipment_tower_2", "ghost");
+    UserData::shared()->tower_upgradeLevel("ghost", 1);
+    TowersEquipment::shared()->load();
+    start();
+    GameBoard* board = layer->getGameBoard();
+    engine::FileSystem& files = engine::FileSystem::shared();
+    const std::vector<std::string> paths = files.searchPaths();
+
+    // An unknown tower has a button (price 0) that builds nothing and costs nothing.
+    {
+        engine::testkit::LogCapture log;
+        MenuCreateTower* build = layer->getMenuCreateTower();
+        ASSERT_EQ(build->getButtons().count("ghost"), 1u);
+        tapField(kFreePlace);
+        tapNode(build->getButtons().at("ghost").get());
+        tapNode(build->getConfirmButton());
+        EXPECT_FALSE(towerAt(kFreePlace));
+        EXPECT_EQ(gold(), 250);
+        EXPECT_TRUE(log.contains("ghost1.xml")) << "the missing tower file is logged";
+    }
+
+    // A build menu file that does not parse, item buttons without price labels, a tower menu without
+    // upgrade, confirm or description.
+    {
+        engine::testkit::LogCapture log;
+        files.setSearchPaths({std::string(TDG_FIXTURES_DIR) + "/tower_menus_bad", ""});
+        IntrusivePtr<MenuCreateTower> build = MenuCreateTower::create(layer.get());
+        IntrusivePtr<MenuTower> menu = MenuTower::create(layer.get());
+        ASSERT_TRUE(build && menu);
+        EXPECT_TRUE(log.contains("menucreatetower.xml"));
+        EXPECT_FALSE(build->getConfirmButton());
+        ASSERT_EQ(build->getButtons().count("crossbow"), 1u);
+        layer->getInterface()->addChild(build.get());
+        build->appearance();
+        build->setClickPoint(kFreePlace);
+        build->onActivate(build->getButtons().at("crossbow").get(), true);
+        EXPECT_EQ(build->getSelectedTower(), "crossbow");
+        build->disappearance();
+
+        IntrusivePtr<Unit> tower = board->createTower("crossbow", engine::Vec2(520, 420), false);
+        ASSERT_TRUE(tower);
+        layer->getInterface()->addChild(menu.get());
+        menu->setUnit(tower);
+        menu->appearance();
+        menu->activateUpgrade(nullptr, true);
+        menu->activateSell(menu->getButton("sell"), true);
+        menu->confirmSell(nullptr, true);
+        EXPECT_TRUE(menu->isClosed());
+        EXPECT_FALSE(towerAt(engine::Vec2(520, 420)));
+        EXPECT_EQ(gold(), 250 + qxTowersInfo::shared()->getSellCost("crossbow", 1));
+    }
+
+    // No dig menu file: a menu without buttons whose steps do nothing.
+    {
+        engine::testkit::LogCapture log;
+        files.setSearchPaths({std::string(TDG_FIXTURES_DIR) + "/tower_menus_bad"});
+        IntrusivePtr<MenuDig> dig = MenuDig::create(layer.get());
+        ASSERT_TRUE(dig);
+        EXPECT_TRUE(log.contains("menudig.xml"));
+        EXPECT_FALSE(dig->getDigButton());
+        const int before = gold();
+        dig->appearance();
+        dig->setClickPoint(kClosedPlace);
+        dig->activate(nullptr, true);
+        dig->confirmSelect(nullptr, true);
+        EXPECT_EQ(gold(), before - qxTowersInfo::shared()->getDigCost());
+        dig->disappearance();
+    }
+    files.setSearchPaths(paths);
 }
 
 }  // namespace
