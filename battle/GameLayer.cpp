@@ -528,6 +528,10 @@ void GameLayer::onDeathCanceled(Unit* unit) {
 
 // --- waves ---
 
+void GameLayer::createHeroMenu() {
+    if (!onlyScroll()) interface->createHeroMenu();
+}
+
 void GameLayer::onFirstWave() {
     const std::string n = board ? std::to_string(board->getLevel().getPrimaryIndex()) : std::string("0");
     dispatchTutorial("level" + n + "_enter");

@@ -93,7 +93,7 @@ public:
     void createIconForWave(const std::vector<engine::Vec2>& points, const WaveInfo& wave, int routeLayer,
                            const std::list<std::string>& names, float delay) override;
     std::vector<engine::Node*> getDecorations(const std::string& name) override;
-    void createHeroMenu() override {}
+    void createHeroMenu() override;
     BoardTowerPlace* getSelectedTowerPlace() override { return selectedPlace.get(); }
     BoardTowerPlace* getTowerPlaceInLocation(const engine::Vec2& point) override;
     int getTowerPlaceIndex(const engine::Vec2& point) override;

@@ -128,3 +128,23 @@ sheet("tests/fixtures/controls/sheets", "controls", (128, 16), [
 write("tests/fixtures/controls/images/track.png", png(200, 20, [(0, 0, 200, 20, GREY)]))
 write("tests/fixtures/controls/images/knob.png", png(20, 20, [(0, 0, 20, 20, GOLD)]))
 write("tests/fixtures/controls/images/token.png", png(60, 40, [(0, 0, 60, 40, BLUE)]))
+
+# The battle interface's buttons and marks (the folder "resourceGameSceneFolder"): shop and pause,
+# the paratrooper and air-strike skills (back, icon, cancel mark), the game speed, the next-wave icon
+# (button for ground and sky routes, arrow, timer), the marks of a tap on nothing and of a skill aimed
+# where it cannot go, and the first level's skip-tutorial button.
+for name, colour in [("button_shop", GOLD), ("icon_pause", GREY),
+                     ("button_desant_2", GREEN), ("button_desant_1", RED)]:
+    write(f"assets/images/gamescene/{name}.png", png(64, 64, [(4, 4, 56, 56, colour)]))
+for name in ["button_desant_2_1", "button_desant_1_1"]:
+    write(f"assets/images/gamescene/{name}.png", png(64, 64, [(4, 4, 56, 56, GREY)]))
+for name in ["button_desant_2_3", "button_desant_1_3", "icon_x"]:
+    write(f"assets/images/gamescene/{name}.png", png(48, 48, [(0, 20, 48, 8, RED), (20, 0, 8, 48, RED)]))
+for rate, colour in [(1, WHITE), (2, GREEN), (4, BLUE), (8, GOLD)]:
+    write(f"assets/images/gamescene/button_rate_x{rate}.png", png(64, 32, [(2, 2, 60, 28, colour)]))
+write("assets/images/gamescene/wave_direction0.png", png(64, 64, [(8, 8, 48, 48, BLUE)]))
+write("assets/images/gamescene/wave_direction1.png", png(64, 64, [(8, 8, 48, 48, RED)]))
+write("assets/images/gamescene/wave_direction2.png", png(24, 24, [(0, 8, 24, 8, WHITE)]))
+write("assets/images/gamescene/wave_direction3.png", png(64, 64, [(0, 0, 64, 64, (255, 255, 255, 96))]))
+write("assets/images/gamescene/empty_touch.png", png(48, 48, [(8, 8, 32, 32, (255, 255, 255, 160))]))
+write("assets/images/tutorial/skip_tutorial.png", png(96, 48, [(2, 2, 92, 44, GREY)]))
