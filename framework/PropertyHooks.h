@@ -53,6 +53,11 @@ public:
     // The press and release scale animation.
     virtual void setScaleEffect(bool on) = 0;
     virtual void setSound(const std::string& name) = 0;
+    // Around one element's attributes: the text, font and size setters in between may build the
+    // item's labels once, at the end (or before anything else that could see them), instead of at
+    // each setter. Nested holds count; the last release builds what is due.
+    virtual void holdLabels() {}
+    virtual void releaseLabels() {}
 };
 
 // The game's slider (`qxSlider`, an engine UI slider; "enabled" and "percent" go to the engine side).

@@ -155,6 +155,18 @@ bool fileNestingExceeded(const std::string& path) {
     return true;
 }
 
+// Holds a menu item's labels for the length of a scope, also when a game hook throws.
+class LabelHold {
+public:
+    explicit LabelHold(MenuItemProperties* item) : item_(item) { if (item_) item_->holdLabels(); }
+    ~LabelHold() { if (item_) item_->releaseLabels(); }
+    LabelHold(const LabelHold&) = delete;
+    LabelHold& operator=(const LabelHold&) = delete;
+
+private:
+    MenuItemProperties* item_;
+};
+
 std::string nodeLabel(const engine::Node* node) {
     if (!node) return "(none)";
     return std::string(node->kindName()) + (node->name().empty() ? "" : " '" + node->name() + "'");
@@ -603,22 +615,26 @@ void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigne
     PropertyTarget target(node);
     DirectoryBooking booking(target.ext());
 
-    std::string value;
-    auto set = [&](const char* name, const char* raw) {
-        if (name == macrosesName || (name == templateName && (applied & kTemplateApplied))) return;
-        value.assign(raw);
-        applyAttribute(target, name, value);
-    };
-    if (const CompiledDocument::Element* e = known->compiled) {
-        const CompiledDocument::Attribute* a = known->doc->attributes.data() + e->firstAttribute;
-        for (uint32_t i = 0; i < e->attributeCount; ++i, ++a) {
-            if (a->name == macrosesName || (a->name == templateName && (applied & kTemplateApplied))) continue;
-            applyAttribute(target, a->id, std::string_view(a->name, a->length), a->value, a->macro);
+    {
+        // A menu item builds its labels once for all of the element's text and font attributes.
+        LabelHold hold(target.item());
+        std::string value;
+        auto set = [&](const char* name, const char* raw) {
+            if (name == macrosesName || (name == templateName && (applied & kTemplateApplied))) return;
+            value.assign(raw);
+            applyAttribute(target, name, value);
+        };
+        if (const CompiledDocument::Element* e = known->compiled) {
+            const CompiledDocument::Attribute* a = known->doc->attributes.data() + e->firstAttribute;
+            for (uint32_t i = 0; i < e->attributeCount; ++i, ++a) {
+                if (a->name == macrosesName || (a->name == templateName && (applied & kTemplateApplied))) continue;
+                applyAttribute(target, a->id, std::string_view(a->name, a->length), a->value, a->macro);
+            }
+        } else if (!known->overflow) {
+            for (int i = 0; i < known->count; ++i) set(known->listed[i].name, known->listed[i].value);
+        } else {
+            for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) set(a.name(), a.value());
         }
-    } else if (!known->overflow) {
-        for (int i = 0; i < known->count; ++i) set(known->listed[i].name, known->listed[i].value);
-    } else {
-        for (pugi::xml_attribute a = xml.first_attribute(); a; a = a.next_attribute()) set(a.name(), a.value());
     }
 
     const CompiledDocument* doc = known->doc;

@@ -12,6 +12,7 @@
 #include "core/IntrusivePtr.h"
 #include "engine/text/TTFConfig.h"
 #include "framework/Factory.h"
+#include "framework/PropertyIds.h"
 
 namespace game {
 
@@ -84,6 +85,7 @@ void qxMenuItem::setImageSelected(const std::string& name) { setImage(State::Sel
 void qxMenuItem::setImageDisabled(const std::string& name) { setImage(State::Disabled, name); }
 
 void qxMenuItem::setImage(State state, const std::string& name) {
+    settleLabels();
     std::string& stored = state == State::Normal ? imageNormal_ : state == State::Selected ? imageSelected_ : imageDisabled_;
     if (name == stored) return;
     stored = name;
@@ -158,6 +160,33 @@ void qxMenuItem::setSystemFontSize(int size) {
 }
 
 void qxMenuItem::buildText() {
+    if (labelHolds_ > 0) {
+        labelsDue_ = true;
+        return;
+    }
+    buildTextNow();
+}
+
+void qxMenuItem::settleLabels() const {
+    if (!labelsDue_) return;
+    auto* self = const_cast<qxMenuItem*>(this);
+    self->labelsDue_ = false;
+    self->buildTextNow();
+}
+
+void qxMenuItem::releaseLabels() {
+    if (labelHolds_ > 0 && --labelHolds_ == 0) settleLabels();
+}
+
+bool qxMenuItem::setProperty(int id, const std::string& value) {
+    switch (id) {
+        case PropertyId::Text: case PropertyId::Font: case PropertyId::FontTtf: case PropertyId::FontSize: break;
+        default: settleLabels(); break;
+    }
+    return NodeExt::setProperty(id, value);
+}
+
+void qxMenuItem::buildTextNow() {
     if (engine::Node* image = normalImage()) buildLabel(labelNormal_, image);
     if (engine::Node* image = selectedImage()) buildLabel(labelSelected_, image);
     if (engine::Node* image = disabledImage()) buildLabel(labelDisabled_, image);

@@ -77,12 +77,23 @@ public:
     void setText(const std::string& text) override;
     void setSystemFontSize(int size) override;
 
-    virtual IntrusivePtr<Text> getLabelNormal() const { return labelNormal_; }
-    virtual void setLabelNormal(const IntrusivePtr<Text>& label) { labelNormal_ = label; }
-    virtual IntrusivePtr<Text> getLabelSelected() const { return labelSelected_; }
-    virtual void setLabelSelected(const IntrusivePtr<Text>& label) { labelSelected_ = label; }
-    virtual IntrusivePtr<Text> getLabelDisabled() const { return labelDisabled_; }
-    virtual void setLabelDisabled(const IntrusivePtr<Text>& label) { labelDisabled_ = label; }
+    // While the labels are held (see holdLabels), each of these builds what is due first.
+    virtual IntrusivePtr<Text> getLabelNormal() const { settleLabels(); return labelNormal_; }
+    virtual void setLabelNormal(const IntrusivePtr<Text>& label) { settleLabels(); labelNormal_ = label; }
+    virtual IntrusivePtr<Text> getLabelSelected() const { settleLabels(); return labelSelected_; }
+    virtual void setLabelSelected(const IntrusivePtr<Text>& label) { settleLabels(); labelSelected_ = label; }
+    virtual IntrusivePtr<Text> getLabelDisabled() const { settleLabels(); return labelDisabled_; }
+    virtual void setLabelDisabled(const IntrusivePtr<Text>& label) { settleLabels(); labelDisabled_ = label; }
+
+    // The loader holds the labels over one element's attributes: the text and font setters then
+    // build them once, when the hold ends, instead of at each setter. Anything else that could see
+    // the labels first (an image change, a label getter, any other property) builds them before it
+    // acts, so the result is the one the setters give one by one.
+    void holdLabels() override { ++labelHolds_; }
+    void releaseLabels() override;
+    // Builds the labels due under a hold before any property but the text and font ones.
+    bool setProperty(int id, const std::string& value) override;
+    using NodeExt::setProperty;
 
     // --- behaviour ---
     // The engine's activation of the item runs on_click.
@@ -105,7 +116,11 @@ private:
     enum class State { Normal, Selected, Disabled };
 
     void setImage(State state, const std::string& name);
+    // Builds the labels now, or marks them due while they are held.
     void buildText();
+    void buildTextNow();
+    // Builds the labels when a held build is due.
+    void settleLabels() const;
     void buildLabel(IntrusivePtr<Text>& label, engine::Node* image);
     void runScale(engine::Action* action);
 
@@ -120,6 +135,8 @@ private:
     Callback callback_;
     float delayOnActivate_ = 0;
     IntrusivePtr<Text> labelNormal_, labelSelected_, labelDisabled_;
+    int labelHolds_ = 0;
+    bool labelsDue_ = false;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // and the labels built on the state images.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -280,6 +281,65 @@ TEST_F(MenuItemTest, LabelStretchAndFontsFollowTheItemAndTheLanguage) {
     EXPECT_EQ(system->getLabelNormal()->systemFontName(), "DejaVu Sans");
     EXPECT_EQ(system->getLabelNormal()->systemFontSize(), 18);
     EXPECT_EQ(system->getLabelNormal()->string(), "Spielen");
+}
+
+// The loader holds an item's labels over the element's attributes: they are built once, and come
+// out as the setters one by one make them (also where a text before the images builds nothing).
+TEST_F(MenuItemTest, HeldLabelsComeOutAsTheSettersOneByOneMakeThem) {
+    IntrusivePtr<qxMenuItem> held = qxMenuItem::create(kButton, kButtonOn, nullptr);
+    held->holdLabels();
+    held->setTtfFontName("DejaVuSans.ttf");
+    held->setSystemFontSize(18);
+    held->setText("play");
+    EXPECT_TRUE(held->normalImage()->children().empty()) << "nothing built while held";
+    held->releaseLabels();
+    ASSERT_EQ(held->normalImage()->children().size(), 1u);
+    ASSERT_TRUE(held->getLabelSelected());
+
+    // A getter, an image change or another property builds what is due first.
+    IntrusivePtr<qxMenuItem> asked = qxMenuItem::create(kButton, nullptr);
+    asked->holdLabels();
+    asked->setText("play");
+    ASSERT_TRUE(asked->getLabelNormal());
+    EXPECT_EQ(asked->getLabelNormal()->string(), "Play");
+    asked->setText("quit");
+    asked->setImageNormal(kButtonOff);
+    EXPECT_EQ(asked->getLabelNormal()->string(), "Quit");
+    EXPECT_EQ(asked->getLabelNormal()->position(), engine::Vec2(60, 20)) << "built on the first image, then moved";
+    asked->setText("play");
+    xmlLoader::setProperty(asked.get(), "scale_effect", "no");
+    EXPECT_EQ(asked->getLabelNormal()->string(), "Play");
+    asked->releaseLabels();
+
+    engine::testkit::TempDir dir;
+    engine::FileSystem::shared().addReadableDirectory(dir.path());
+    dir.write("items.xml",
+              "<node type=\"menu\">"
+              "<node type=\"menuitem\" name=\"a\" imageN=\"images/button.png\" imageS=\"images/button_on.png\" "
+              "fontttf=\"DejaVuSans.ttf\" fontsize=\"18\" text=\"play\"/>"
+              "<node type=\"menuitem\" name=\"b\" text=\"play\" imageN=\"images/button.png\"/>"
+              "</node>");
+    IntrusivePtr<engine::Node> menu = xmlLoader::load_node(dir.path() + "/items.xml");
+    ASSERT_TRUE(menu);
+    auto* a = dynamic_cast<qxMenuItem*>(menu->childByName("a"));
+    auto* b = dynamic_cast<qxMenuItem*>(menu->childByName("b"));
+    ASSERT_TRUE(a && b);
+    IntrusivePtr<qxMenuItem> one = qxMenuItem::create(kButton, kButtonOn, nullptr);
+    one->setTtfFontName("DejaVuSans.ttf");
+    one->setSystemFontSize(18);
+    one->setText("play");
+    for (auto [loaded, set] : {std::pair{a->getLabelNormal(), one->getLabelNormal()},
+                               std::pair{a->getLabelSelected(), one->getLabelSelected()}}) {
+        ASSERT_TRUE(loaded && set);
+        EXPECT_EQ(loaded->string(), set->string());
+        EXPECT_EQ(loaded->ttfConfig().file, set->ttfConfig().file);
+        EXPECT_EQ(loaded->ttfConfig().size, set->ttfConfig().size);
+        EXPECT_EQ(loaded->position(), set->position());
+        EXPECT_EQ(loaded->contentSize(), set->contentSize());
+        EXPECT_FLOAT_EQ(loaded->scaleX(), set->scaleX());
+        EXPECT_EQ(loaded->isVisible(), set->isVisible());
+    }
+    EXPECT_FALSE(b->getLabelNormal()) << "the text came before the image, and a new image builds no label";
 }
 
 TEST_F(MenuItemTest, XmlCallbackDescriptionsAndSoundsReachTheItem) {
