@@ -57,9 +57,13 @@ bool usableRate(float rate) { return std::isfinite(rate) && rate > 0; }
 void ABTestStringValue::initialize(const std::string& test, const pugi::xml_node& variant) {
     const pugi::xml_attribute android = variant.attribute("android");
     values[test] = android ? android.value() : variant.attribute("value").value();
+    ++generation_;
 }
 
-void ABTestStringValue::useFirebaseVariant(const std::string& name, const std::string& value) { values[name] = value; }
+void ABTestStringValue::useFirebaseVariant(const std::string& name, const std::string& value) {
+    values[name] = value;
+    ++generation_;
+}
 
 std::string ABTestStringValue::getValue(const std::string& name) const {
     auto it = values.find(name);

@@ -48,10 +48,16 @@ public:
     // Empty when no test gives the name a value.
     std::string getValue(const std::string& name) const;
     const std::map<std::string, std::string>& getValues() const { return values; }
-    void clear() { values.clear(); }
+    void clear() {
+        values.clear();
+        ++generation_;
+    }
+    // Changes with every change of the values.
+    uint64_t generation() const { return generation_; }
 
 private:
     std::map<std::string, std::string> values;
+    uint64_t generation_ = 0;
 };
 
 class ABTestLevelHpRate : public IABTestService {
@@ -114,6 +120,9 @@ public:
     // Removes, in the whole tree below the element, every element whose "abtests" conditions fail,
     // and the attribute from those whose conditions hold. Nothing before onCreate has finished.
     void prepare(pugi::xml_node root) override;
+    // Changes whenever prepare() could give another result: at onCreate and with every change of the
+    // text values.
+    uint64_t generation() const override { return stringValue.generation() * 2 + (created ? 1 : 0); }
     // One "abtests" condition against a test's value: empty (the value is empty), "<=", ">=", ">",
     // "<" with a number (the value read as a number), "!" with a text (differs), else equality.
     static bool conditionHolds(const std::string& value, const std::string& condition);

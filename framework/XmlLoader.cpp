@@ -85,6 +85,12 @@ std::vector<PrepareXmlService*>& prepareServices() {
     return *v;
 }
 
+// Counts the changes of the service list: a prepared form is for one list of services.
+uint64_t& prepareServicesEpoch() {
+    static uint64_t epoch = 0;
+    return epoch;
+}
+
 std::vector<NodeExt*>& directoryStack() {
     static auto* d = new std::vector<NodeExt*>;
     return *d;
@@ -175,14 +181,26 @@ std::string nodeLabel(const engine::Node* node) {
 
 // --- the document cache ---
 
+// A copy of a cached document prepared by the services as they stood (the service list's epoch and
+// each service's generation), with its compiled form once a load has read it.
+struct PreparedFile {
+    uint64_t epoch = 0;
+    std::vector<uint64_t> generations;
+    pugi::xml_document doc;
+    std::unique_ptr<xmlLoader::CompiledDocument> compiled;
+    bool compileTried = false;
+};
+using PreparedFilePtr = std::shared_ptr<PreparedFile>;
+
 // A file's bytes and the document parsed over them, in place; with its compiled form once a load has
-// read the cached document.
+// read the cached document, and its latest prepared copy.
 struct ParsedFile {
     std::string text;
     pugi::xml_document doc;
     std::string message;
     std::unique_ptr<xmlLoader::CompiledDocument> compiled;
     bool compileTried = false;
+    PreparedFilePtr prepared;
 };
 using ParsedFilePtr = std::shared_ptr<ParsedFile>;
 
@@ -290,6 +308,28 @@ void runPrepareServices(pugi::xml_document& doc) {
     for (PrepareXmlService* service : prepareServices()) service->prepare(doc.document_element());
 }
 
+// True while every service tells its generation.
+bool preparedFormsKept() {
+    for (const PrepareXmlService* service : prepareServices())
+        if (service->generation() == PrepareXmlService::kUnknownGeneration) return false;
+    return true;
+}
+
+void noteServices(PreparedFile& form) {
+    form.epoch = prepareServicesEpoch();
+    form.generations.clear();
+    for (const PrepareXmlService* service : prepareServices()) form.generations.push_back(service->generation());
+}
+
+// The form was prepared by the services as they stand now.
+bool preparedFor(const PreparedFile& form) {
+    const auto& services = prepareServices();
+    if (form.epoch != prepareServicesEpoch() || form.generations.size() != services.size()) return false;
+    for (size_t i = 0; i < services.size(); ++i)
+        if (services[i]->generation() != form.generations[i]) return false;
+    return true;
+}
+
 // The document a load reads: the cached one itself (with its compiled form) when there is nothing to
 // prepare, else a copy of it prepared for this load. Never null.
 struct LoadedDocument {
@@ -319,6 +359,26 @@ LoadedDocument documentForLoad(const std::string& path, unsigned flags, std::str
     if (!shared) {
         runPrepareServices(file->doc);
         return {xmlLoader::Document(file, &file->doc), nullptr};
+    }
+    if (preparedFormsKept()) {
+        PreparedFilePtr form = file->prepared;
+        if (!form || !preparedFor(*form)) {
+            form = std::make_shared<PreparedFile>();
+            noteServices(*form);
+            form->doc.reset(file->doc);
+            runPrepareServices(form->doc);
+            // Kept only when the services answer as they did before preparing (none changed its
+            // settings while it ran).
+            if (preparedFor(*form)) file->prepared = form;
+        }
+        if (!form->compileTried) {
+            form->compileTried = true;
+            form->compiled = xmlLoader::CompiledDocument::compile(form->doc.document_element());
+        }
+        if (form->compiled) form->compiled->refreshIds();
+        // The form holds its document and compiled form; a newer form replacing it in the file
+        // leaves this load's intact.
+        return {xmlLoader::Document(form, &form->doc), form->compiled.get()};
     }
     auto copy = std::make_shared<pugi::xml_document>();
     copy->reset(file->doc);
@@ -460,12 +520,15 @@ std::string xmlLoader::where() {
 // --- documents ---
 
 void xmlLoader::addPrepareXmlService(PrepareXmlService* service) {
-    if (service) prepareServices().push_back(service);
+    if (!service) return;
+    prepareServices().push_back(service);
+    ++prepareServicesEpoch();
 }
 
 void xmlLoader::removePrepareXmlService(PrepareXmlService* service) {
     auto& services = prepareServices();
     services.erase(std::remove(services.begin(), services.end(), service), services.end());
+    ++prepareServicesEpoch();
 }
 
 xmlLoader::Document xmlLoader::loadDoc(const std::string& path, unsigned flags, std::string* error) {

@@ -75,8 +75,10 @@ public:
     static Document cachedDoc(const std::string& path, unsigned flags = pugi::parse_default,
                               std::string* error = nullptr);
     // The document a load of the file reads, for readers that only look: with no prepare service the
-    // cached document itself (shared with every load; nothing is copied), else a copy prepared for
-    // this caller. Read only. A missing or broken file gives an empty document and its log line.
+    // cached document itself (shared with every load; nothing is copied); while every service tells
+    // its generation, the cached copy prepared by the services as they stand (shared too); else a
+    // copy prepared for this caller. Read only. A missing or broken file gives an empty document and
+    // its log line.
     using SharedDocument = std::shared_ptr<const pugi::xml_document>;
     static SharedDocument sharedDoc(const std::string& path, unsigned flags = pugi::parse_default,
                                     std::string* error = nullptr);
@@ -84,9 +86,12 @@ public:
     // --- the document cache ---
     //
     // By full path (and parse flags): the file's bytes and the document parsed over them, as read.
-    // The loader's file loads (load_node and load by path, templates) and cachedDoc use it. Each load
-    // runs the prepare services on a copy of its own, so A/B variants and remote values apply as they
-    // stand at that load; with no prepare service, the loader reads the cached document itself. The
+    // The loader's file loads (load_node and load by path, templates) and cachedDoc use it. A/B
+    // variants and remote values apply as they stand at each load: while every prepare service tells
+    // its generation (PrepareXmlService::generation), the cache keeps each file's latest prepared
+    // copy, for the list of services and their generations it was prepared by, and a load reads it
+    // as long as neither changed; else each load runs the services on a copy of its own. With no
+    // prepare service, the loader reads the cached document itself. The
     // cache is dropped whole when the search paths or the resource root change, when a file is
     // written or removed through the engine's file system, by purgeDocumentCache(), and with the
     // textures when the image manager unloads its reserved sheets; a file changed on disk behind the

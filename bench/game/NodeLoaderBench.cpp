@@ -14,7 +14,10 @@
 // (for the real screen: the screen's file and the template's, once each). BM_NodeBuild_Only creates,
 // attaches and destroys as many nodes as the plain screen has, with nothing applied, and
 // BM_NodeBuild_Real the real screen's classes through the factory: the cost floor of the node model
-// itself. Run the pairs interleaved:
+// itself. BM_NodeLoader_RealPrepared loads the real screen with a prepare service installed (as the
+// game runs with the A/B service): /2 one that tells its generation, so the prepared copy is kept,
+// /3 one that does not, so every load and template use copies and prepares the document. Run the
+// pairs interleaved:
 //   taskset -c 3 build/release/bench/game_bench --benchmark_filter='NodeLoader|Pugixml|NodeBuild'
 //       --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 
@@ -38,6 +41,7 @@
 #include "engine/scene/View.h"
 #include "framework/Factory.h"
 #include "framework/Macros.h"
+#include "framework/PrepareXmlService.h"
 #include "framework/XmlLoader.h"
 
 #ifndef TDG_ASSETS_DIR
@@ -171,9 +175,33 @@ BENCHMARK(BM_Pugixml_ParseText_Plain)->Unit(benchmark::kMicrosecond);
 void BM_Pugixml_ParseText_Real(benchmark::State& state) { parseText(state, {&fixture().real, &fixture().slot}); }
 BENCHMARK(BM_Pugixml_ParseText_Real)->Unit(benchmark::kMicrosecond);
 
+// A prepare service as the A/B service is one: it walks every element for a condition attribute
+// (the screens hold none, so it removes nothing), telling its generation or not.
+struct WalkingService : game::PrepareXmlService {
+    bool tells = true;
+    void prepare(pugi::xml_node root) override {
+        std::vector<pugi::xml_node> pending{root};
+        while (!pending.empty()) {
+            pugi::xml_node n = pending.back();
+            pending.pop_back();
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+                if (c.type() != pugi::node_element) continue;
+                if (c.attribute("abtests")) c.remove_attribute("abtests");
+                pending.push_back(c);
+            }
+        }
+    }
+    uint64_t generation() const override { return tells ? 1 : kUnknownGeneration; }
+};
+
+// Argument: 1 cached, 0 uncached, 2 cached with a prepare service that tells its generation (the
+// prepared copy is kept), 3 the same service without a generation (each load prepares a copy).
 void loadFile(benchmark::State& state, const std::string& name, size_t bytes) {
-    const bool cached = state.range(0) == 1;
+    const bool cached = state.range(0) != 0;
     fixture();
+    WalkingService service;
+    service.tells = state.range(0) == 2;
+    if (state.range(0) >= 2) game::xmlLoader::addPrepareXmlService(&service);
     game::xmlLoader::setDocumentCacheEnabled(cached);
     size_t nodes = 0;
     for (auto _ : state) {
@@ -187,8 +215,10 @@ void loadFile(benchmark::State& state, const std::string& name, size_t bytes) {
         engine::AutoreleasePool::bottom().drain();
     }
     game::xmlLoader::setDocumentCacheEnabled(true);
+    game::xmlLoader::removePrepareXmlService(&service);
     state.counters["nodes"] = static_cast<double>(nodes);
-    state.SetLabel(cached ? "cached" : "uncached");
+    static const char* const labels[] = {"uncached", "cached", "cached, prepared copy kept", "cached, prepared per load"};
+    state.SetLabel(labels[state.range(0)]);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
@@ -199,6 +229,12 @@ void BM_NodeLoader_Real(benchmark::State& state) {
     loadFile(state, "real_screen.xml", fixture().real.size() + fixture().slot.size());
 }
 BENCHMARK(BM_NodeLoader_Real)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The real screen with a prepare service installed, as the game runs with the A/B service.
+void BM_NodeLoader_RealPrepared(benchmark::State& state) {
+    loadFile(state, "real_screen.xml", fixture().real.size() + fixture().slot.size());
+}
+BENCHMARK(BM_NodeLoader_RealPrepared)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // The plain screen's shape (a root, 200 groups of nine), created, attached and destroyed, with
 // nothing applied: what the node model costs whatever the loader does.

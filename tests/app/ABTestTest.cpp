@@ -244,6 +244,14 @@ TEST_F(ABTestTest, LoadedFilesAreFilteredByTheValuesOfEachLoadCachedOrNot) {
     }
     EXPECT_GE(xmlLoader::cachedDocumentCount(), 1u);
     EXPECT_FALSE(log.contains("unknown property")) << "the conditions of kept elements are taken off";
+    // While the values stand, the loads share one prepared copy; a changed value prepares anew.
+    const xmlLoader::SharedDocument kept = xmlLoader::sharedDoc("ini/screen.xml");
+    EXPECT_EQ(xmlLoader::sharedDoc("ini/screen.xml").get(), kept.get());
+    const uint64_t generation = ab->generation();
+    ab->getStringValue().useFirebaseVariant("Two", "X");
+    EXPECT_NE(ab->generation(), generation);
+    EXPECT_NE(xmlLoader::sharedDoc("ini/screen.xml").get(), kept.get());
+    EXPECT_EQ(xmlLoader::load_node("ini/screen.xml")->children().size(), 3u) << "for_x, twice, box";
     // The service leaves the loader and the hook when it goes.
     resetSingletons();
     EXPECT_EQ(ABTestHook::installed(), nullptr);

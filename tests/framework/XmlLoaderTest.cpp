@@ -399,6 +399,84 @@ TEST_F(XmlLoader, TheDocumentCacheFollowsTheFilesAndThePreparesRunPerLoad) {
     EXPECT_STREQ(xmlLoader::loadDoc("screen.xml")->document_element().attribute("name").value(), "changed_behind");
 }
 
+// Removes one attribute from every element, and tells its generation unless told not to.
+struct Versioned : PrepareXmlService {
+    int runs = 0;
+    uint64_t gen = 1;
+    bool tells = true;
+    std::string drop = "pos";
+    void prepare(pugi::xml_node root) override {
+        ++runs;
+        std::vector<pugi::xml_node> pending{root};
+        while (!pending.empty()) {
+            pugi::xml_node n = pending.back();
+            pending.pop_back();
+            n.remove_attribute(drop.c_str());
+            for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) pending.push_back(c);
+        }
+    }
+    uint64_t generation() const override { return tells ? gen : kUnknownGeneration; }
+};
+
+TEST_F(XmlLoader, APreparedCopyIsKeptWhileTheServicesGenerationsStand) {
+    engine::testkit::TempDir dir;
+    auto& fs = engine::FileSystem::shared();
+    fs.setSearchPaths({dir.path()});
+    dir.write("slot.xml", R"(<node type="node" name="slot" tag="7" pos="1x1"><node type="node" name="mark" tag="8"/></node>)");
+    dir.write("screen.xml",
+              R"(<node type="node" name="screen" tag="1" pos="2x3"><node template="slot.xml" name="a" z="1"/>)"
+              R"(<node template="slot.xml" name="b" tag="9"/></node>)");
+    Versioned service;
+    xmlLoader::addPrepareXmlService(&service);
+    auto tree = [] {
+        IntrusivePtr<engine::Node> root = xmlLoader::load_node("screen.xml");
+        return root ? nodeTreeText(root.get()) : std::string();
+    };
+    // Prepared per load (the service does not tell its generation): what the kept copies must give.
+    service.tells = false;
+    const std::string perLoad = tree();
+    EXPECT_EQ(service.runs, 3) << "the screen and each template use";
+    EXPECT_NE(perLoad.find("\"screen\" pos=0.00x0.00"), std::string::npos) << perLoad;
+    EXPECT_NE(perLoad.find("\"a\" pos=0.00x0.00 size=0.00x0.00 visible=yes z=1"), std::string::npos) << perLoad;
+
+    service.tells = true;
+    service.runs = 0;
+    EXPECT_EQ(tree(), perLoad);
+    EXPECT_EQ(tree(), perLoad) << "loaded again from the kept copies";
+    EXPECT_EQ(service.runs, 2) << "each file prepared once";
+    EXPECT_EQ(xmlLoader::sharedDoc("slot.xml").get(), xmlLoader::sharedDoc("slot.xml").get());
+
+    // Another generation prepares again, with the service's new settings.
+    service.gen = 2;
+    service.drop = "z";
+    service.tells = false;
+    const std::string perLoad2 = tree();
+    service.tells = true;
+    service.runs = 0;
+    EXPECT_EQ(tree(), perLoad2);
+    EXPECT_EQ(service.runs, 2);
+    EXPECT_NE(perLoad2, perLoad);
+    EXPECT_NE(perLoad2.find("\"screen\" pos=2.00x3.00"), std::string::npos) << perLoad2;
+    EXPECT_NE(perLoad2.find("\"a\" pos=1.00x1.00 size=0.00x0.00 visible=yes z=0"), std::string::npos) << perLoad2;
+
+    // A file written through the file system, or another list of services, prepares again.
+    ASSERT_TRUE(fs.writeText(dir.path() + "/slot.xml", R"(<node type="node" name="slot"><node type="node" name="mark2"/></node>)"));
+    service.runs = 0;
+    EXPECT_NE(tree().find("mark2"), std::string::npos);
+    EXPECT_EQ(service.runs, 2);
+    Versioned second;
+    second.drop = "visible";
+    xmlLoader::addPrepareXmlService(&second);
+    service.runs = 0;
+    tree();
+    EXPECT_EQ(service.runs, 2);
+    EXPECT_EQ(second.runs, 2);
+    tree();
+    EXPECT_EQ(service.runs, 2);
+    xmlLoader::removePrepareXmlService(&second);
+    xmlLoader::removePrepareXmlService(&service);
+}
+
 // Takes the id 950 once it is booked.
 class LateTaker : public NodeExt_ {
 public:
