@@ -30,6 +30,7 @@
 #include "shops/TowersEquipment.h"
 #include "tests/support/SampleAssetsTest.h"
 #include "units/qxTowersInfo.h"
+#include "widgets/qxMenuItem.h"
 
 namespace game {
 namespace {
@@ -386,6 +387,48 @@ TEST_F(TowerMenusTest, TheTowerMenuLocksAtTheCapAndItsConfirmFollowsTheGoldOverT
     EXPECT_EQ(towerAt(kFreePlace), tower.get());
     EXPECT_EQ(tower->getLevel(), 1u);
     EXPECT_EQ(gold(), 100);
+}
+
+// The dig menu checks the gold again when it opens the place: a confirm that arrives after the gold
+// fell short (the button was swapped already, but a stale call comes anyway) opens nothing and
+// reports the shortage.
+TEST_F(TowerMenusTest, TheDigMenuChecksTheGoldAgainWhenItOpensAPlace) {
+    start();
+    MenuDig* dig = layer->getMenuDig();
+    TowerPlace* closed = layer->getTowerPlace(static_cast<size_t>(layer->getTowerPlaceIndex(kClosedPlace)));
+    setGold(60);
+    tapField(kClosedPlace);
+    tapNode(dig->getDigButton());
+    ASSERT_TRUE(dig->getConfirmButton()->isVisible());
+    setGold(49);
+    EXPECT_FALSE(dig->getConfirmButton()->isVisible());
+    EXPECT_TRUE(dig->getUnaffordableConfirmButton()->isVisible());
+    EXPECT_TRUE(dig->getUnaffordableDigButton()->isVisible());
+    dig->confirmSelect(dig->getConfirmButton(), true);
+    EXPECT_FALSE(closed->getActive());
+    EXPECT_EQ(gold(), 49);
+    EXPECT_FALSE(dig->isEnabled());
+    EXPECT_TRUE(tutorialOpen());
+    // A disabled menu takes no more taps.
+    dig->activate(dig->getDigButton(), true);
+    EXPECT_FALSE(dig->getConfirmButton()->isVisible());
+}
+
+// A tower forbidden on the level keeps its buttons, with the lock image; they only close the menu.
+TEST_F(TowerMenusTest, AForbiddenTowerOnlyClosesTheBuildMenu) {
+    start();
+    MenuCreateTower* build = layer->getMenuCreateTower();
+    layer->excludeTower("crossbow");
+    tapField(kFreePlace);
+    ASSERT_FALSE(build->isClosed());
+    auto* button = dynamic_cast<qxMenuItem*>(build->getButtons().at("crossbow").get());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->getImageNormal(), "images/gamescene/menucreatetower/menu_lock2.png");
+    tapNode(button);
+    EXPECT_TRUE(build->isClosed());
+    EXPECT_FALSE(build->getConfirmButton()->isVisible());
+    EXPECT_FALSE(towerAt(kFreePlace));
+    EXPECT_EQ(gold(), 250);
 }
 
 class SellTest : public ABTestHook {
