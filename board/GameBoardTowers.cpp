@@ -19,6 +19,7 @@
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
 #include "services/AdsPlugin.h"
+#include "units/UnitBarracks.h"
 #include "units/qxTowersInfo.h"
 #include "widgets/ScoreEntityNode.h"
 
@@ -100,7 +101,7 @@ IntrusivePtr<Unit> GameBoard::buildTower(const std::string& name, const engine::
     IntrusivePtr<Unit> tower;
     {
         xmlLoader::macros::Temporal macros({{"unit_name", name}, {"tower_level", levelText}});
-        tower = Unit::create();
+        tower = createUnitForFile(path);
         if (tower) tower->load(path);
     }
     if (!tower) return nullptr;

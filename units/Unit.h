@@ -293,7 +293,8 @@ public:
     // --- accessors ---
 
     UnitBoard* getGameBoard() const { return board; }
-    void setGameBoard(UnitBoard* value) { board = value; }
+    // Kinds of unit that act when they are placed on a board (the home base, the goal unit) extend it.
+    virtual void setGameBoard(UnitBoard* value) { board = value; }
     const IntrusivePtr<Unit>& getCurrentDamager() const { return currentDamager; }
     void setCurrentDamager(const IntrusivePtr<Unit>& value) { currentDamager = value; }
     float getRate() const { return rate; }

@@ -14,6 +14,7 @@
 #include "framework/XmlLoader.h"
 #include "player/UserData.h"
 #include "units/Unit.h"
+#include "units/UnitBarracks.h"
 #include "widgets/NotificationSources.h"
 
 namespace game {
@@ -150,8 +151,10 @@ void qxTowersInfo::readLevelFigures(const std::string& name, towerInfo& info) {
     for (unsigned level = 1; level <= levelCount; ++level) {
         xmlLoader::macros::Temporal macros({{"unit_name", name}, {"tower_level", std::to_string(level)}});
         const std::string path = Unit::getFolderPath(UnitType::tower) + "/" + name + std::to_string(level) + ".xml";
-        IntrusivePtr<Unit> unit = Unit::create(nullptr, path);
+        // Of the kind the file names (a barracks), so that the kind's own attributes are read.
+        IntrusivePtr<Unit> unit = createUnitForFile(path);
         if (!unit) break;
+        unit->load(path);
         const unsigned unitLevels = unit->getMaxLevel();
         if (unitLevels > kMaxTowerLevels) {
             log_once("towers: %s has %u levels; only the first %u are read", name.c_str(), unitLevels, kMaxTowerLevels);

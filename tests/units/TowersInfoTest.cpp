@@ -263,7 +263,7 @@ TEST_F(SampleTowersTest, TheSampleTableReadsItsLevelFiles) {
     EXPECT_FALSE(log.contains("unknown"));
     std::list<std::string> names;
     table->fetch(names);
-    EXPECT_EQ(Names(names.begin(), names.end()), (Names{"crossbow", "catapult"}));
+    EXPECT_EQ(Names(names.begin(), names.end()), (Names{"crossbow", "catapult", "barracks"}));
     struct Row {
         const char* tower;
         unsigned level;
@@ -274,6 +274,8 @@ TEST_F(SampleTowersTest, TheSampleTableReadsItsLevelFiles) {
         {"crossbow", 1, 70, 42, 8, 150, 142},   {"crossbow", 2, 110, 66, 15, 165, 142},
         {"crossbow", 3, 160, 96, 18, 180, 142}, {"catapult", 1, 100, 50, 25, 200, 40},
         {"catapult", 3, 200, 100, 70, 230, 40},
+        // The barracks fights through its soldiers: no damage or speed of its own, its reach growing.
+        {"barracks", 1, 90, 54, 0, 130, 0},     {"barracks", 3, 170, 102, 0, 160, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.tower) + " " + std::to_string(r.level));
