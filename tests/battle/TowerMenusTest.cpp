@@ -305,6 +305,17 @@ TEST_F(TowerMenusTest, TheBuildMenuStaysOnTheScreenAndItsDescriptionOnTheFreeSid
     ASSERT_TRUE(preview && desc);
     EXPECT_EQ(build->position().x, p.x);
     EXPECT_FLOAT_EQ(preview->position().y, p.y - build->position().y);
+    // The tower's preview takes the field's zoom at the first opening, once.
+    float zoom = 1;
+    for (const engine::Node* node = layer->getScroller(); node; node = node->parent()) zoom *= node->scale();
+    engine::Node* shown = build->getChildByName("crossbow_preview");
+    ASSERT_TRUE(shown);
+    EXPECT_FLOAT_EQ(shown->scale(), zoom);
+    EXPECT_TRUE(shown->isVisible());
+    tapField(engine::Vec2(900, 700));
+    tapField(kFreePlace);
+    EXPECT_FLOAT_EQ(shown->scale(), zoom);
+    tapNode(build->getButtons().at("crossbow").get());
     for (const auto& entry : build->getButtons()) {
         const engine::Rect box = entry.second->boundingBox();
         EXPECT_GE(box.minY() + build->position().y, 10 - 0.01f) << entry.first;
