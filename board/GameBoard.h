@@ -310,8 +310,8 @@ public:
     virtual void subHealth(int n);
     virtual void setStartScore(int n);
     virtual void setStartHealth(int n);
-    virtual int getStartHealth() const { return startHealth; }
-    virtual void setHealth(int n);
+    int getStartHealth() const override { return startHealth; }
+    void setHealth(int n) override;
     virtual unsigned getScoreForUnit(const IntrusivePtr<Unit>& unit);
     virtual void writeGameScore(int n);
     void onKill(Unit* killer, Unit* victim) override;
@@ -319,11 +319,11 @@ public:
     // --- goals (called by the level's goal units; the unit may be null) ---
 
     // The goal is shown with the text, or with the goal unit's "goal_text" when the text is empty.
-    void goalShow(Unit* goal, const std::string& text);
+    void goalShow(Unit* goal, const std::string& text) override;
     // Costs 1 health (not when the goal unit's "lifecost_as_goal" is below 1); goal result 1.
-    void goalFailed(Unit* goal);
+    void goalFailed(Unit* goal) override;
     // Goal result 2; a goal unit pays 90 of the battle money, with its coins flying.
-    void goalObtained(Unit* goal);
+    void goalObtained(Unit* goal) override;
 
     // --- the end of the level ---
 
@@ -356,7 +356,9 @@ public:
     void setLevel(const LevelDescriptor& value) { level = value; }
     virtual const SkillParams& getSkillParams() const { return skillParams; }
     virtual bool getWaitAfterLose() const { return waitAfterLose; }
-    virtual void setWaitAfterLose(bool value) { waitAfterLose = value; }
+    void setWaitAfterLose(bool value) override { waitAfterLose = value; }
+    // Whether the developer tools' automatic player runs (BoardHooks::autoPlayerRunning).
+    bool autoPlayerRunning() const override;
     const std::vector<TripleRoute>& getCreepsRoutes() const override { return creepsRoutes; }
     virtual void setCreepsRoutes(const std::vector<TripleRoute>& routes) { creepsRoutes = routes; }
     FinishLevelParams& getFinishParams() { return finishParams; }

@@ -63,6 +63,11 @@ engine::Vec2 worldPosition(const engine::Node& node) {
 
 // --- goals ---
 
+bool GameBoard::autoPlayerRunning() const {
+    const auto& running = BoardHooks::shared().autoPlayerRunning;
+    return running && running();
+}
+
 void GameBoard::goalShow(Unit* goal, const std::string& text) {
     std::string shown = text;
     if (shown.empty() && goal) shown = goal->getParamCollection().get("goal_text");

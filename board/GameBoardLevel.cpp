@@ -15,6 +15,7 @@
 #include "core/UserDataKeys.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "framework/Factory.h"
 #include "framework/ParamCollection.h"
 #include "framework/XmlLoader.h"
 #include "player/ABTestHook.h"
@@ -240,6 +241,26 @@ void GameBoard::loadEvents(std::map<std::string, EventsList>& events, const pugi
     }
 }
 
+namespace {
+
+// The unit of the level element's kind: the booked type its "type" attribute names, else the one its
+// unit file's root names (a goal unit, a home base, a hero); a plain unit without one. A type that
+// makes no unit is logged once and a plain unit stands in.
+IntrusivePtr<Unit> buildLevelUnit(const pugi::xml_node& element, const std::string& unitFile) {
+    std::string type = element.attribute("type").value();
+    if (type.empty()) {
+        const xmlLoader::SharedDocument doc = xmlLoader::sharedDoc(unitFile);
+        if (doc) type = doc->document_element().attribute("type").value();
+    }
+    if (type.empty()) return Unit::create();
+    if (IntrusivePtr<Unit> unit = Factory::shared()->build<Unit>(type)) return unit;
+    log_once("level file: the unit type '%s' (%s) makes no unit; a plain unit stands in", type.c_str(),
+             unitFile.c_str());
+    return Unit::create();
+}
+
+}  // namespace
+
 void GameBoard::loadUnits(std::list<std::pair<float, IntrusivePtr<Unit>>>& list, const pugi::xml_node& xml,
                           const std::map<int, TripleRoute>& routes) {
     for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
@@ -253,7 +274,7 @@ void GameBoard::loadUnits(std::list<std::pair<float, IntrusivePtr<Unit>>>& list,
         pugi::xml_attribute templ = child.attribute("template");
         if (!templ) templ = child.append_attribute("template");
         templ.set_value((kUnitsFolder + name + ".xml").c_str());
-        IntrusivePtr<Unit> unit = Unit::create();
+        IntrusivePtr<Unit> unit = buildLevelUnit(child, templ.value());
         if (!unit) continue;
         unit->load(child);
         unit->setLevel(1);

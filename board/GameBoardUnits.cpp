@@ -20,6 +20,7 @@
 #include "units/Airbomb.h"
 #include "units/Bullet.h"
 #include "units/HeroExp.h"
+#include "units/UnitHomebase.h"
 #include "units/UnitUnstoppable.h"
 #include "units/UnitWithFadeEffects.h"
 #include "units/UnitsDictionary.h"
@@ -588,7 +589,8 @@ void GameBoard::dispatchDeathUnits() {
     }
     for (auto it = dyingUnits.begin(); it != dyingUnits.end();) {
         const IntrusivePtr<Unit> unit = *it;
-        if (!(unit->getCurrentHealth() > 0)) {
+        // The home base keeps a high health through its death, which is final.
+        if (!(unit->getCurrentHealth() > 0) || dynamic_cast<const UnitHomebase*>(unit.get())) {
             ++it;
             continue;
         }

@@ -47,8 +47,13 @@ public:
         return functions.count(id) != 0 || pendingAdd.count(id) != 0;
     }
 
+    // While muted a raise calls no one (the owner silences its listeners for a while).
+    void setMuted(bool value) { muted = value; }
+    bool isMuted() const { return muted; }
+
     template <class... Args>
     void pushevent(Args&&... args) {
+        if (muted) return;
         ++depth;
         // A listener removed during the raise is still called; the map does not change before the
         // outermost raise ends, so the iteration stays valid. The arguments are passed on as
@@ -69,6 +74,7 @@ public:
 
 private:
     int32_t depth = 0;
+    bool muted = false;
     std::map<int32_t, Function> functions;
     std::map<int32_t, Function> pendingAdd;
     std::vector<int32_t> pendingRemove;

@@ -3,7 +3,8 @@
 // leave a unit behind once its board is gone. Templates named by the input resolve against the
 // sample assets (the sample's creep and tower bases), so the fuzzer also walks real unit files.
 //
-// Each input is one unit: built on a fresh board, placed on a field node beside a creep and a tower
+// Each input is one unit, of the kind its root's "type" names ("hero", "level_goal_unit", "homebase",
+// "unstoppable", "fading"; a plain unit otherwise): built on a fresh board, placed on a field node beside a creep and a tower
 // of the sample, run for a few frames (its skills, machine, mover, the target pass), made to shoot,
 // hit and be hit (also by area) and lay mines, run again, then the board and the field go; every
 // unit must be gone with them.
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include <pugixml.hpp>
 
@@ -18,10 +20,14 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/device/Device.h"
 #include "engine/files/FileSystem.h"
+#include "framework/Factory.h"
 #include "framework/Macros.h"
 #include "framework/NodeExt.h"
 #include "fuzz/FuzzSupport.h"
+#include "units/Hero.h"
 #include "units/Unit.h"
+#include "units/UnitUnstoppable.h"
+#include "units/UnitWithFadeEffects.h"
 
 #ifndef TDG_ASSETS_DIR
 #error "TDG_ASSETS_DIR must name the sample assets"
@@ -49,7 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 field->addChild(other.get());
                 board->addUnit(other);
             }
-            game::IntrusivePtr<game::Unit> unit = game::Unit::create();
+            // The root's "type" picks the kind of unit, as a level's units element does.
+            const std::string type = doc.document_element().attribute("type").value();
+            game::IntrusivePtr<game::Unit> unit;
+            if (type == "unstoppable") unit = game::UnitUnstoppable::create();
+            else if (type == "fading") unit = game::UnitWithFadeEffects::create();
+            else if (!type.empty()) unit = game::Factory::shared()->build<game::Unit>(type);
+            if (!unit) unit = game::Unit::create();
             unit->setGameBoard(board.get());
             field->addChild(unit.get());
             pugi::xml_node root = doc.document_element();
@@ -73,6 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             game::qxEffect shot;
             shot.damage = 5;
             unit->forceShoot(scout.get(), shot, false);
+            if (auto* hero = dynamic_cast<game::Hero*>(unit.get())) {
+                hero->initSkills({}, -1);
+                hero->initSkills({0, 1, 2}, 2);
+                hero->activateSkill();
+                hero->bless();
+                hero->die();
+                for (int frame = 0; frame < 4; ++frame) hero->die_update(0.5f);
+            }
             unit->start(game::MachineUnit::state_waittarget);
             for (int frame = 0; frame < 4; ++frame) unit->waittarget_update(0.5f);
             for (int frame = 0; frame < 4; ++frame) board->update(0.15f);

@@ -65,6 +65,22 @@ public:
     virtual bool checkTargetByUnitType(const Unit* target, const Unit* attacker) const = 0;
     // The level's routes, in the level's order (soldiers and heroes find their paths along them).
     virtual const std::vector<TripleRoute>& getCreepsRoutes() const = 0;
+
+    // --- the level's goals and the player's health (goal units and the home base) ---
+    // A board that keeps no goals or health ignores them; these defaults are that board.
+
+    // The goal is shown with the text, or with the goal unit's "goal_text" when the text is empty.
+    virtual void goalShow(Unit*, const std::string&) {}
+    // The goal unit (may be null) failed its goal, or reached it.
+    virtual void goalFailed(Unit*) {}
+    virtual void goalObtained(Unit*) {}
+    // The player's health at the level's start, and the health now.
+    virtual int getStartHealth() const { return 0; }
+    virtual void setHealth(int) {}
+    // While set, a board at 0 health goes on until this flag is cleared and the level's end comes.
+    virtual void setWaitAfterLose(bool) {}
+    // Whether the developer tools' automatic player is running.
+    virtual bool autoPlayerRunning() const { return false; }
 };
 
 }  // namespace game

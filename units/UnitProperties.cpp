@@ -85,10 +85,24 @@ constexpr std::array<std::pair<std::string_view, int>, B::End - B::First> kBulle
     {"laser_bone", B::laser_bone},
 }};
 
+using H = HeroProperty;
+
+constexpr std::array<std::pair<std::string_view, int>, H::End - H::First> kHeroNames = {{
+    {"regeneration", H::regeneration},
+    {"extraRegenerationValue", H::extraRegenerationValue},
+    {"extraRegenerationTime", H::extraRegenerationTime},
+    {"skill", H::skill},
+    {"can_attack", H::can_attack},
+    {"color_fire", H::color_fire},
+    {"color_ice", H::color_ice},
+    {"color_electro", H::color_electro},
+}};
+
 bool bookAll() {
     bool all = true;
     for (const auto& [name, id] : kNames) all = xmlLoader::bookProperty(name, id) && all;
     for (const auto& [name, id] : kBulletNames) all = xmlLoader::bookProperty(name, id) && all;
+    for (const auto& [name, id] : kHeroNames) all = xmlLoader::bookProperty(name, id) && all;
     return all;
 }
 
@@ -101,6 +115,8 @@ std::string_view UnitProperty::name(int id) {
     for (const auto& [name, booked] : kNames)
         if (booked == id) return name;
     for (const auto& [name, booked] : kBulletNames)
+        if (booked == id) return name;
+    for (const auto& [name, booked] : kHeroNames)
         if (booked == id) return name;
     return {};
 }

@@ -98,8 +98,28 @@ struct BulletProperty {
     };
 };
 
+// The attributes of heroes, goal units and fading units.
+struct HeroProperty {
+    enum : int {
+        First = 290,
+        regeneration = First,
+        extraRegenerationValue,
+        extraRegenerationTime,
+        skill,
+        can_attack,
+        color_fire,
+        color_ice,
+        color_electro,
+        // One past their own.
+        End,
+        Last = 309,
+    };
+};
+
 static_assert(static_cast<int>(UnitProperty::First) >= static_cast<int>(PropertyId::kFirstSubsystemId));
 static_assert(UnitProperty::EndOfUnit <= UnitProperty::Last);
 static_assert(static_cast<int>(BulletProperty::End) <= static_cast<int>(UnitProperty::Last));
+static_assert(static_cast<int>(HeroProperty::End) <= static_cast<int>(HeroProperty::Last) + 1);
+static_assert(static_cast<int>(HeroProperty::First) >= static_cast<int>(BulletProperty::End));
 
 }  // namespace game

@@ -26,7 +26,8 @@ TEST_F(SampleLevelsTest, EveryLevelLoadsAsWritten) {
     };
     const Row rows[] = {
         {LevelDescriptor(0, GameMode::normal), 4, 4, 3, 5, 27, 1},
-        {LevelDescriptor(1, GameMode::normal), 2, 6, 0, 5, 29, 0},
+        // The home base stands from the start; the caravan waits.
+        {LevelDescriptor(1, GameMode::normal), 2, 6, 1, 5, 29, 1},
         {LevelDescriptor(1, GameMode::hard), 2, 6, 0, 6, 55, 1},
         {LevelDescriptor(0, GameMode::survival), 2, 4, 1, 5, 30, 0},
     };
@@ -49,7 +50,7 @@ TEST_F(SampleLevelsTest, EveryLevelLoadsAsWritten) {
             EXPECT_EQ(route.left.size(), route.main.size()) << name;
             EXPECT_EQ(route.right.size(), route.main.size()) << name;
         }
-        // The places left free on the field, and the towers standing on the others.
+        // The places left free on the field, and the towers (and other units) standing.
         EXPECT_EQ(layer->places.size(), row.places) << name;
         EXPECT_EQ(board->getAllUnits().at(GameBoard::UnitParty::others).size(), row.towers) << name;
         EXPECT_EQ(board->getWaveGenerator().getWaves().size(), row.waves) << name;

@@ -149,13 +149,18 @@ TEST_F(SamplePlayTest, TheFirstLevelIsWonWithoutThePlayer) {
     EXPECT_EQ(told, std::vector<bool>{true});
 }
 
-// The second sample level has no tower: the creeps walk through and the level is lost.
+// The second sample level has no tower: the creeps walk through and the level is lost. Its home base
+// (its only unit of the player's) makes the board wait after the loss: the level ends once its waves
+// are over.
 TEST_F(SamplePlayTest, ALevelWithoutTowersIsLost) {
     AnalyticsRecorder analytics;
     const LevelDescriptor level(1, GameMode::normal);
     load(level);
-    ASSERT_TRUE(board->getPartyUnits(static_cast<int>(GameBoard::UnitParty::others)).empty());
+    const GameBoard::Units others = board->getPartyUnits(static_cast<int>(GameBoard::UnitParty::others));
+    ASSERT_EQ(others.size(), 1u);
+    ASSERT_STREQ(others.front()->kindName(), "UnitHomebase");
     play();
+    EXPECT_TRUE(board->isWavesFinished());
     ASSERT_TRUE(board->isGameFinished());
     const FinishLevelParams& result = board->getFinishParams();
     EXPECT_LE(result.healthLeft, 0);

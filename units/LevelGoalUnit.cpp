@@ -1,0 +1,57 @@
+#include "units/LevelGoalUnit.h"
+
+#include "core/Convert.h"
+#include "framework/Factory.h"
+#include "framework/XmlLoader.h"
+#include "units/UnitBoard.h"
+#include "units/UnitProperties.h"
+
+namespace game {
+
+namespace {
+
+[[maybe_unused]] const bool kRegistered =
+    (Factory::supplyGameType("level_goal_unit", Factory::defaultCreator<LevelGoalUnit>()), true);
+
+}  // namespace
+
+void LevelGoalUnit::setGameBoard(UnitBoard* board) {
+    Hero::setGameBoard(board);
+    if (board) board->goalShow(this, "");
+}
+
+void LevelGoalUnit::on_movefinish() {
+    IntrusivePtr<Unit> keep(this);
+    Hero::on_movefinish();
+    if (UnitBoard* board = getGameBoard()) board->goalObtained(this);
+    goalReached = true;
+    setVisible(false);
+    setCurrentHealth(0);
+}
+
+void LevelGoalUnit::on_die() {
+    IntrusivePtr<Unit> keep(this);
+    Hero::on_die();
+    if (goalReached) return;
+    if (UnitBoard* board = getGameBoard()) board->goalFailed(this);
+}
+
+void LevelGoalUnit::on_die_finish() { Unit::on_die_finish(); }
+
+bool LevelGoalUnit::checkTargetByRadius(engine::Node* node) const {
+    return canAttack ? Unit::checkTargetByRadius(node) : Hero::checkTargetByRadius(node);
+}
+
+bool LevelGoalUnit::setProperty(int id, const std::string& value) {
+    if (id != HeroProperty::can_attack) return Hero::setProperty(id, value);
+    canAttack = strTo<bool>(value);
+    return true;
+}
+
+bool LevelGoalUnit::setProperty(const std::string& propertyName, const std::string& value) {
+    if (xmlLoader::strToPropertyType(propertyName) == HeroProperty::can_attack)
+        return setProperty(HeroProperty::can_attack, xmlLoader::macros::parse(value));
+    return Hero::setProperty(propertyName, value);
+}
+
+}  // namespace game
