@@ -102,7 +102,7 @@ void Hero::initSkills(const std::vector<unsigned>& skillLevels, int level) {
     // Active skills follow the stored levels, whatever levels were passed in.
     std::vector<unsigned> stored;
     heroes->skills(name(), stored);
-    const std::vector<IntrusivePtr<UnitSkill>> active = activeSkills;
+    const std::vector<IntrusivePtr<UnitSkill>> active = getActiveSkills();
     for (const IntrusivePtr<UnitSkill>& activeSkill : active) {
         const std::string& need = activeSkill->getNeedUnitSkill();
         size_t index = 0;
@@ -122,14 +122,22 @@ void Hero::bless() {
 }
 
 void Hero::activateSkill() {
-    if (activeSkills.empty()) return;
+    if (getActiveSkills().empty()) return;
+    // Held: the stop's events may change the list.
+    const IntrusivePtr<UnitSkill> first = getActiveSkills().front();
     getMover().setRoute({});
     stop();
     setBasePosition(position());
-    if (auto* runTasks = dynamic_cast<UnitActiveSkillRunTasks*>(activeSkills.front().get())) runTasks->activate(this);
+    if (auto* runTasks = dynamic_cast<UnitActiveSkillRunTasks*>(first.get())) runTasks->activate(this);
+}
+
+const std::vector<IntrusivePtr<UnitSkill>>& Hero::getActiveSkills() const {
+    // The paratrooper keeps the list; reading it changes nothing.
+    return const_cast<Hero*>(this)->UnitDesant::getActiveSkills();
 }
 
 void Hero::removeActiveSkill(const IntrusivePtr<UnitSkill>& activeSkill) {
+    std::vector<IntrusivePtr<UnitSkill>>& activeSkills = getActiveSkills();
     auto it = std::find(activeSkills.begin(), activeSkills.end(), activeSkill);
     if (it == activeSkills.end()) return;
     (*it)->detach();
@@ -139,6 +147,7 @@ void Hero::removeActiveSkill(const IntrusivePtr<UnitSkill>& activeSkill) {
 void Hero::skillExecution(bool executing) { observerSkillExecution.pushevent(executing); }
 
 bool Hero::anySkillExecuting() const {
+    const std::vector<IntrusivePtr<UnitSkill>>& activeSkills = getActiveSkills();
     auto executing = [](const IntrusivePtr<UnitSkill>& s) { return s && s->execution(); };
     return std::any_of(activeSkills.begin(), activeSkills.end(), executing) ||
            std::any_of(getSkills().begin(), getSkills().end(), executing);
@@ -152,7 +161,7 @@ void Hero::update(float dt) {
     bool executing = false;
     if (currentStateId() != state_death) {
         // A copy: a skill's events may change the list.
-        const std::vector<IntrusivePtr<UnitSkill>> active = activeSkills;
+        const std::vector<IntrusivePtr<UnitSkill>> active = getActiveSkills();
         executing = std::any_of(active.begin(), active.end(), [](const IntrusivePtr<UnitSkill>& s) { return s->execution(); });
         for (const IntrusivePtr<UnitSkill>& activeSkill : active) {
             if (executing && !activeSkill->execution()) continue;
@@ -185,12 +194,6 @@ void Hero::capture_targets(const std::vector<IntrusivePtr<Unit>>& candidates) {
     UnitDesant::capture_targets(candidates);
 }
 
-bool Hero::moveTo(const engine::Vec2& point) {
-    if (std::any_of(activeSkills.begin(), activeSkills.end(), [](const IntrusivePtr<UnitSkill>& s) { return s->execution(); }))
-        return false;
-    return UnitDesant::moveTo(point);
-}
-
 // --- death and return to life ---
 
 void Hero::on_die() {
@@ -220,12 +223,6 @@ void Hero::on_die_finish() {
     observerHealth.setMuted(false);
 }
 
-void Hero::clear() {
-    for (const IntrusivePtr<UnitSkill>& activeSkill : activeSkills) activeSkill->detach();
-    activeSkills.clear();
-    UnitDesant::clear();
-}
-
 // --- the description ---
 
 bool Hero::loadXmlEntity(const std::string& tag, pugi::xml_node& xml) {
@@ -239,7 +236,7 @@ bool Hero::loadXmlEntity(const std::string& tag, pugi::xml_node& xml) {
 void Hero::loadXmlActiveSkills(const pugi::xml_node& xml) {
     for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
         if (child.type() != pugi::node_element) continue;
-        if (IntrusivePtr<UnitSkill> activeSkill = loadXmlActiveSkill(child)) activeSkills.push_back(activeSkill);
+        if (IntrusivePtr<UnitSkill> activeSkill = loadXmlActiveSkill(child)) getActiveSkills().push_back(activeSkill);
     }
 }
 

@@ -40,7 +40,8 @@ public:
     // With an active skill: the hero stops where it stands, makes that point its base and starts its
     // first active skill. Without one, nothing.
     void activateSkill();
-    const std::vector<IntrusivePtr<UnitSkill>>& getActiveSkills() const { return activeSkills; }
+    using UnitDesant::getActiveSkills;
+    const std::vector<IntrusivePtr<UnitSkill>>& getActiveSkills() const;
     // Takes out the first entry holding the skill.
     void removeActiveSkill(const IntrusivePtr<UnitSkill>& skill);
     // Tells the skill execution observers.
@@ -63,16 +64,12 @@ public:
     void update(float dt) override;
     // Ignored while an active skill or a unit skill executes.
     void capture_targets(const std::vector<IntrusivePtr<Unit>>& targets) override;
-    // Refused while an active skill executes; otherwise the paratrooper's.
-    bool moveTo(const engine::Vec2& point) override;
     bool loadXmlEntity(const std::string& tag, pugi::xml_node& xml) override;
     bool setProperty(int id, const std::string& value) override;
     bool setProperty(const std::string& name, const std::string& value) override;
     void on_die() override;
     void on_die_finish() override;
     void stop_update(float dt) override;
-    // Also lets go of the active skills.
-    void clear() override;
 
     float getRegeneration() const { return regeneration; }
     float getExtraRegenerationValue() const { return extraRegenerationValue; }
@@ -92,7 +89,6 @@ private:
     float extraRegenerationValue = 0;
     float extraRegenerationTime = 0;
     std::string skill;
-    std::vector<IntrusivePtr<UnitSkill>> activeSkills;
 };
 
 }  // namespace game
