@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "player/ABTestHook.h"
 #include "player/ScoreCounter.h"
+#include "units/UnitBarracks.h"
 #include "units/qxTowersInfo.h"
 
 namespace game {
@@ -246,9 +247,8 @@ void MenuTower::flagClick(engine::Object*) {
     // Closing lets the tower go: it is kept here for the switch that follows.
     IntrusivePtr<Unit> bound = tower;
     disappearance();
-    if (!bound) return;
-    // The barracks tower takes the next tap on the field as its soldiers' gathering point.
-    (void)bound;
+    // A barracks tower takes the next point the player touches as its soldiers' gathering point.
+    if (auto* barracks = dynamic_cast<TowerSpawner*>(bound.get())) barracks->activateChangeBasePointMode();
 }
 
 void MenuTower::update(float) {

@@ -29,6 +29,7 @@
 #include "player/mg/DataStorage.h"
 #include "shops/TowersEquipment.h"
 #include "tests/support/SampleAssetsTest.h"
+#include "units/UnitBarracks.h"
 #include "units/qxTowersInfo.h"
 #include "widgets/qxMenuItem.h"
 
@@ -440,6 +441,32 @@ TEST_F(TowerMenusTest, AForbiddenTowerOnlyClosesTheBuildMenu) {
     EXPECT_FALSE(build->getConfirmButton()->isVisible());
     EXPECT_FALSE(towerAt(kFreePlace));
     EXPECT_EQ(gold(), 250);
+}
+
+// The flag shows only for a tower whose file names a gathering-point marker (the barracks); its tap
+// closes the menu and hands the next touched field point to the barracks.
+TEST_F(TowerMenusTest, TheFlagOfABarracksHandsTheNextTouchedPointToIt) {
+    start();
+    MenuTower* menu = layer->getMenuTower();
+    GameBoard* board = layer->getGameBoard();
+    IntrusivePtr<Unit> crossbow = board->createTower("crossbow", engine::Vec2(520, 420), false);
+    IntrusivePtr<Unit> tower = board->createTower("barracks", kFreePlace, false);
+    auto* barracks = dynamic_cast<TowerSpawner*>(tower.get());
+    ASSERT_TRUE(crossbow && barracks);
+
+    tapField(engine::Vec2(520, 420));
+    ASSERT_FALSE(menu->isClosed());
+    EXPECT_FALSE(menu->getButton("flag")->isVisible());
+    tapField(kFreePlace);
+    ASSERT_FALSE(menu->isClosed());
+    EXPECT_EQ(menu->getUnit(), tower.get());
+    ASSERT_TRUE(menu->getButton("flag")->isVisible());
+    tapNode(menu->getButton("flag"));
+    EXPECT_TRUE(menu->isClosed());
+    EXPECT_EQ(menu->getUnit(), nullptr);
+    EXPECT_TRUE(barracks->getModeChangeBasePointActive());
+    tapField(engine::Vec2(330, 480));
+    EXPECT_FALSE(barracks->getModeChangeBasePointActive());
 }
 
 class SellTest : public ABTestHook {
