@@ -47,6 +47,8 @@ constexpr char kButtonSound[] = "##sound_button##";
 constexpr int kEarth = 1;
 constexpr int kSea = 4;
 
+constexpr char kWaveFallbackKey[] = "wave_without_icon";
+
 // Shared by every battle of the run.
 int skipTutorialPresses = 0;
 
@@ -62,7 +64,8 @@ void setTimeScale(float scale) { engine::Director::shared().scheduler().setTimeS
 float firstCooldown(const SkillParams& params, const std::string& skill) {
     const SkillParams::Params* entry = params.get(skill);
     if (!entry || entry->cooldown.empty()) {
-        log_once("interface: the skill parameters have no cooldown for '%s'; its button is ready at once", skill.c_str());
+        engine::logTag("interface", "the skill parameters have no cooldown for '%s'; its button is ready at once",
+                       skill.c_str());
         return 0;
     }
     return entry->cooldown.front();
@@ -240,7 +243,7 @@ void GameInterface::createSkillButtons(const std::string& images) {
                                               [this, kind](engine::Object* sender) { menuSkill(sender, kind, std::string()); },
                                               images + row.images[2]);
         if (!row.button) {
-            log_once("interface: the %s button cannot be made (images of %s)", row.name, images.c_str());
+            engine::logTag("interface", "the %s button cannot be made (images of '%s')", row.name, images.c_str());
             continue;
         }
         row.button->setName(row.name);
@@ -654,11 +657,26 @@ void GameInterface::createIconForWave(const std::vector<engine::Vec2>& points, c
         icon->setName("waveicon");
         waveIcons.push_back(icon);
         addChild(icon.get(), kWaveIconZ);
+        unschedule(kWaveFallbackKey);
+    } else if (waveIcons.empty()) {
+        // No icon to tap (its images are missing). A wave with a delay comes by itself when its
+        // icon's timer would have run out; one without (the first) waits, as for its icon's tap.
+        if (delay > 0) {
+            engine::logTag("interface", "no next-wave icon could be made; the wave starts in %g s by itself", delay);
+            scheduleOnce(
+                [this](float) {
+                    if (gameLayer) gameLayer->startWave(nullptr, 0, 0);
+                },
+                kWaveFallbackKey, delay);
+        } else {
+            engine::logTag("interface", "no next-wave icon could be made; the wave waits for the player");
+        }
     }
     dispatchTutorial("level" + levelText() + "_waveicon");
 }
 
 void GameInterface::removeIconsForWave() {
+    unschedule(kWaveFallbackKey);
     for (const IntrusivePtr<WaveIcon>& icon : std::vector<IntrusivePtr<WaveIcon>>(waveIcons)) icon->removeFromParent();
     waveIcons.clear();
 }

@@ -148,3 +148,4 @@ write("assets/images/gamescene/wave_direction2.png", png(24, 24, [(0, 8, 24, 8, 
 write("assets/images/gamescene/wave_direction3.png", png(64, 64, [(0, 0, 64, 64, (255, 255, 255, 96))]))
 write("assets/images/gamescene/empty_touch.png", png(48, 48, [(8, 8, 32, 32, (255, 255, 255, 160))]))
 write("assets/images/tutorial/skip_tutorial.png", png(96, 48, [(2, 2, 92, 44, GREY)]))
+

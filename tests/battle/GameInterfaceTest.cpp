@@ -297,3 +297,58 @@ TEST_F(GameInterfaceTest, ATestDeviceInTestModeGetsTheDeveloperMenuAndWinsWithF1
 
 }  // namespace
 }  // namespace game
+
+#include "player/LevelParams.h"
+#include "tests/support/ScreensTest.h"
+
+namespace game {
+namespace {
+
+// A level of the test fixtures, whose data lacks the skill table, the interface's description and
+// every image of the interface.
+class GameInterfaceBadDataTest : public testing_support::ScreensTest {
+protected:
+    void TearDown() override {
+        scene = nullptr;
+        ScreensTest::TearDown();
+    }
+    IntrusivePtr<GameScene> scene;
+};
+
+TEST_F(GameInterfaceBadDataTest, MissingSkillsAndImagesAreLoggedAndAWaveWithADelayStillComes) {
+    engine::FileSystem::shared().setSearchPaths({"battle_scene", "callees", "controller", "metagame", "player"});
+    started();
+    Config::shared()->params.set("useFuel", "no");
+    Config::shared()->params.set("resourceGameSceneFolder", "no_such_folder/");
+    LevelParams::shared()->loadLevelParams();
+    ScoreCounter::shared()->setMoney(Resource::Crystals, 100, true);
+    engine::testkit::LogCapture log;
+    scene = GameScene::create(LevelDescriptor(0, GameMode::normal));
+    ASSERT_TRUE(scene);
+    host.run(scene.get());
+    host.step(3);
+    GameInterface* interface = scene->getGameLayer()->getInterface();
+    // No cooldowns and no images: no skill buttons, each said once.
+    EXPECT_EQ(log.count("the skill parameters have no cooldown for 'desant'"), 1);
+    EXPECT_EQ(log.count("the skill parameters have no cooldown for 'airplane'"), 1);
+    EXPECT_EQ(log.count("the desant button cannot be made (images of 'no_such_folder/')"), 1);
+    EXPECT_FALSE(interface->getDesantButton());
+    EXPECT_FALSE(interface->getBombButton());
+    // No icon can be made for the first wave, which waits as for a tap; a later wave, whose icon's
+    // timer would have started it, comes by itself after its delay.
+    EXPECT_TRUE(interface->getWaveIcons().empty());
+    EXPECT_TRUE(log.contains("no next-wave icon could be made; the wave waits for the player"));
+    interface->createIconForWave({engine::Vec2(100, 100)}, WaveInfo(), 1, {}, 2);
+    EXPECT_TRUE(log.contains("no next-wave icon could be made; the wave starts in 2 s by itself"));
+    GameBoard* board = scene->getGameLayer()->getGameBoard();
+    host.advance(1.9);
+    EXPECT_FALSE(board->isGameStarted());
+    EXPECT_TRUE(host.stepUntil([&] { return board->isGameStarted(); }, 20));
+    // A callback the interface does not know is the window's.
+    EXPECT_FALSE(interface->get_callback_by_description("rate:x3"));
+    // The interface still takes taps.
+    EXPECT_EQ(interface->getTouchMode(), GameInterface::TouchMode::normal);
+}
+
+}  // namespace
+}  // namespace game
