@@ -49,7 +49,9 @@ void UnitWithFadeEffects::update(float dt) {
     IntrusivePtr<Unit> keep(this);
     Unit::update(dt);
     chooseShown();
-    setColor(pulse(dt));
+    // The same colour again would only walk the children once more.
+    const engine::Color3B next = pulse(dt);
+    if (!(next == color())) setColor(next);
     showEffectNodes();
 }
 

@@ -262,6 +262,8 @@ TEST_F(HeroTest, TheCaptainsWarCryHealsIt) {
 TEST_F(HeroTest, ADeathOfNoDurationShowsTheFullHealthAtOnce) {
     IntrusivePtr<Hero> h = hero(R"(unittype="hero" health="80")", R"(<machine_unit><transitions>
         <sleep die="death"/><death stop="stop"/></transitions></machine_unit>)");
+    EXPECT_TRUE(h->is_exist_event(Hero::event_live));
+    EXPECT_EQ(h->event(Hero::event_live)->get_string_name(), "live");
     std::vector<float> seen;
     h->observerHealth.add(1, [&seen](float health, float) { seen.push_back(health); });
     h->die();
@@ -269,6 +271,17 @@ TEST_F(HeroTest, ADeathOfNoDurationShowsTheFullHealthAtOnce) {
     h->die_update(0.016f);
     EXPECT_EQ(seen, std::vector<float>{80});
     EXPECT_FLOAT_EQ(h->getCurrentHealth(), 0);
+}
+
+// When its death ends the hero's machine gets "live", and its file says where that leads.
+TEST_F(HeroTest, LiveLeadsWhereTheHerosFileSays) {
+    IntrusivePtr<Hero> h = hero(R"(unittype="hero" health="50")", R"(<machine_unit><params><state_death duration="0.2"/>
+        </params><transitions><sleep die="death"/><death stop="sleep"/><sleep live="stop"/></transitions></machine_unit>)");
+    h->die();
+    ASSERT_EQ(h->currentStateName(), "death");
+    for (int i = 0; i < 4; ++i) h->update(0.1f);
+    EXPECT_EQ(h->currentStateName(), "stop");
+    EXPECT_FLOAT_EQ(h->getCurrentHealth(), 50);
 }
 
 // A blessed hero is twice as strong.
