@@ -2,7 +2,6 @@
 
 #include "core/Config.h"
 #include "core/Convert.h"
-#include "engine/files/FileSystem.h"
 #include "player/BaseController.h"
 #include "player/ScoreCounter.h"
 #include "widgets/DialogLayer.h"
@@ -12,14 +11,6 @@ namespace game {
 namespace {
 
 constexpr char kNoFuelDialog[] = "ini/dialogs/nofuel.xml";
-
-// The controller opens the battle's result window.
-[[maybe_unused]] const bool kRegistered =
-    (BaseController::screens().createLevelStatistic =
-         [](engine::Scene* scene, int result, const UniversalAward& award, int cost, const FinishLevelParams& finish) {
-             return IntrusivePtr<LayerExt>(LevelStatisticLayer::create(scene, result, award, cost, finish));
-         },
-     true);
 
 // A restart the player cannot pay for: the shop of the resource, or with dialogs on the no-fuel
 // dialog, whose watched video pays the missing price.
@@ -47,23 +38,6 @@ bool GamePauseLayer::init(GameScene* battle, const std::string& path, bool) {
 }
 
 void GamePauseLayer::onNotEnought(mg::Resource resource, int amount) { offerMissing(resource, amount); }
-
-IntrusivePtr<LevelStatisticLayer> LevelStatisticLayer::create(engine::Scene* scene, int result,
-                                                              const UniversalAward& award, int cost,
-                                                              const FinishLevelParams& finish) {
-    return createInitialised<LevelStatisticLayer>(scene, result, award, cost, finish);
-}
-
-bool LevelStatisticLayer::init(engine::Scene*, int value, const UniversalAward&, int, const FinishLevelParams& record) {
-    if (!LayerExt::init()) return false;
-    setName("levelstatistic");
-    result = value;
-    finish = record;
-    if (engine::FileSystem::shared().probe(kFile)) NodeExt::load(kFile);
-    return true;
-}
-
-void LevelStatisticLayer::onNotEnought(mg::Resource resource, int amount) { offerMissing(resource, amount); }
 
 IntrusivePtr<ScoreNode> ScoreNode::create(GameLayer* layer, const std::string& path) {
     return createInitialised<ScoreNode>(layer, path);

@@ -1,16 +1,15 @@
 #pragma once
 // The windows of a battle that the battle scene opens or answers, as far as it needs them: the
-// pause dialog, the result window and the score node. Each loads its description; a restart that
-// the player cannot pay for reaches the window that asked (onNotEnought), which offers the shop of
-// the missing resource when "useDialogs" is off, else the dialog "ini/dialogs/nofuel.xml".
+// pause dialog and the score node (the result window is battle/LevelStatisticLayer.h). Each loads
+// its description; a restart that the player cannot pay for reaches the pause dialog
+// (onNotEnought), which offers the shop of the missing resource when "useDialogs" is off, else the
+// dialog "ini/dialogs/nofuel.xml".
 
 #include <string>
 
-#include "board/FinishLevelParams.h"
 #include "core/IntrusivePtr.h"
 #include "framework/LayerExt.h"
 #include "framework/NodeExt.h"
-#include "map/UniversalAward.h"
 #include "player/mg/Resource.h"
 
 namespace game {
@@ -33,28 +32,6 @@ public:
 
 private:
     GameScene* scene = nullptr;
-};
-
-// The result window of a battle ("levelstatistic"), which the controller opens over it: the
-// result (0 defeat, 1 victory, 2 neutral) and the level's record. Its description, when it exists,
-// is "ini/gamescene/levelstatistic.xml".
-class LevelStatisticLayer : public LayerExt {
-public:
-    static constexpr const char* kFile = "ini/gamescene/levelstatistic.xml";
-    static IntrusivePtr<LevelStatisticLayer> create(engine::Scene* scene, int result, const UniversalAward& award,
-                                                    int cost, const FinishLevelParams& finish);
-
-    using LayerExt::init;
-    bool init(engine::Scene* scene, int result, const UniversalAward& award, int cost, const FinishLevelParams& finish);
-    virtual void onNotEnought(mg::Resource resource, int amount);
-    int getResult() const { return result; }
-    const FinishLevelParams& getFinish() const { return finish; }
-
-    const char* kindName() const override { return "LevelStatisticLayer"; }
-
-private:
-    int result = 0;
-    FinishLevelParams finish;
 };
 
 // The counters of the battle (money, health, waves, survival score) over the field.

@@ -19,6 +19,7 @@
 #include "app/ABTest.h"
 #include "app/GameApplication.h"
 #include "app/Jobs.h"
+#include "battle/LevelStatisticLayer.h"
 #include "core/AppArguments.h"
 #include "core/FontSearchPath.h"
 #include "core/ImageManager.h"
@@ -182,6 +183,17 @@ void watchTheLaunch(engine::Host& host) {
     };
 }
 
+// The summary's account of a battle's result window on the screen at the end: "result=" the
+// window's result and "stars=" its stars; nothing without such a window.
+void addResultWindow(engine::Host& host) {
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    auto* window = scene ? dynamic_cast<game::LevelStatisticLayer*>(scene->childByName("levelstatistic")) : nullptr;
+    if (!window) return;
+    static const char* const names[] = {"defeat", "victory", "neutral"};
+    host.addSummaryItem(std::string("result=") + names[window->getResult()]);
+    host.addSummaryItem("stars=" + std::to_string(window->getFinish().stars));
+}
+
 void saveMetagame() {
     if (g_modelRead) game::ScoreByTime::shared()->savetime();
     game::UserData::shared()->save(false);
@@ -229,8 +241,9 @@ int main(int argc, char** argv) {
     } else {
         watchTheLaunch(host);
     }
-    host.setBeforeExit([] {
+    host.setBeforeExit([&host] {
         if (g_launched) saveMetagame();
+        if (g_launched) addResultWindow(host);
         if (g_dumpTree) {
             const engine::Node* scene = g_scene ? g_scene.get() : engine::Director::shared().runningScene();
             std::fputs(game::nodeTreeText(scene).c_str(), stdout);

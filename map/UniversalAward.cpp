@@ -3,6 +3,12 @@
 #include <cstring>
 
 #include "core/Convert.h"
+#include "core/UserDataKeys.h"
+#include "player/ScoreCounter.h"
+#include "player/UserData.h"
+#include "shops/TowersEquipment.h"
+#include "units/HeroExp.h"
+#include "units/qxTowersInfo.h"
 
 namespace game {
 
@@ -42,6 +48,24 @@ void UniversalAward::setParam(const std::string& name, const std::string& value)
         alltowers = strTo<bool>(value);
     } else if (name == "noads") {
         noads = strTo<bool>(value);
+    }
+}
+
+void UniversalAward::get() const {
+    ScoreCounter* counter = ScoreCounter::shared();
+    for (const auto& [resource, amount] : resources) counter->addMoney(resource, amount, true, sourceNode.get(), true);
+    UserData* data = UserData::shared();
+    for (const auto& [item, count] : bonusItems) data->bonusitem_add(item, count);
+    for (const std::string& hero : heroes) HeroExp::shared()->heroBought(hero);
+    for (const std::string& tower : towers) TowersEquipment::shared()->onPurchase(tower);
+    if (allheroes) {
+        data->write<bool>("unlock_allheroes", true);
+        HeroExp::shared()->checkUnlockedHeroes();
+    }
+    if (noads) data->write<bool>(userkeys::kNoAds, true);
+    if (alltowers) {
+        qxTowersInfo::shared()->presentAll("1");
+        data->write<bool>(userkeys::kUnlockAllTowers, true);
     }
 }
 

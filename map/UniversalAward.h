@@ -4,8 +4,9 @@
 // it. It is a plain value, copied freely; its owners build it from an XML element, from their own
 // key/value pairs or from a list of (resource, amount) pairs, and may change its amounts in place.
 //
-// This holds the record and its readers; granting it to the player builds on the hero and tower
-// services and joins it with them.
+// get() grants it to the player at once, in a fixed order: currencies, bonus items, heroes, towers,
+// then the unlocks. It neither saves nor clears: a caller that grants saves afterwards, and
+// granting one award twice grants it twice.
 
 #include <initializer_list>
 #include <map>
@@ -45,6 +46,14 @@ public:
     //   "allheroes", "alltowers", "noads" set that unlock.
     // Any other name is ignored without a message.
     void setParam(const std::string& name, const std::string& value);
+
+    // Grants everything: each resource in ascending id through the player's counters (persisted;
+    // a positive amount flies in from the source node on the running scene's currency display),
+    // each bonus item in name order, each hero (HeroExp::heroBought) and tower
+    // (TowersEquipment::onPurchase) in list order; then "allheroes" writes "unlock_allheroes" and
+    // unlocks the heroes the progress allows, "noads" writes "noads", and "alltowers" presents every
+    // tower from level 1 and writes "unlock_alltowers". Names go to their services unchecked.
+    void get() const;
 
     // Where the currency icons fly from when the award is granted; empty for the display's default.
     IntrusivePtr<engine::Node> sourceNode;

@@ -30,6 +30,12 @@ const std::set<std::string>& premiumTowers() {
 
 void TowersEquipment::onCreate() { load(); }
 
+void TowersEquipment::onPurchase(const std::string& name) {
+    UserData* data = UserData::shared();
+    if (data->tower_upgradeLevel(name) < 2) data->tower_upgradeLevel(name, 1);
+    data->write<bool>(kTowerPurchased + name, true);
+}
+
 void TowersEquipment::load() {
     slots.assign(kSlotsCount, std::string());
     UserData* data = UserData::shared();

@@ -25,6 +25,9 @@ public:
     // A tower is owned unless it is a premium tower, which is owned once "tower_iap_purchased_" +
     // name is set. No tower of the game's data is premium.
     bool isPurchased(const std::string& name) const;
+    // Grants the tower: a level below 2 becomes 1 (a locked tower is unlocked, a higher level stays),
+    // and the tower is recorded as owned. Nothing is saved.
+    void onPurchase(const std::string& name);
     int getSlotsCount() const { return kSlotsCount; }
 
 protected:

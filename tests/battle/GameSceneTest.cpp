@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleWindows.h"
+#include "battle/LevelStatisticLayer.h"
 #include "battle/GameInterface.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
@@ -144,7 +145,7 @@ TEST_F(GameSceneTest, ARestartThePlayerCannotPayForIsRefusedWhateverUseFuelSays)
         GameLayer* layer = battle->getGameLayer();
 
         IntrusivePtr<LayerExt> from;
-        if (row.fromResult) from = LevelStatisticLayer::create(battle, 1, UniversalAward(), 50, FinishLevelParams());
+        if (row.fromResult) from = LevelStatisticLayer::create(battle, LevelStatisticLayer::victory, UniversalAward(), 50, FinishLevelParams());
         else from = GamePauseLayer::create(battle, GameScene::kPauseFile);
         battle->pushLayer(from.get(), true);
         EXPECT_FALSE(battle->tryRestartLevel(from.get()));

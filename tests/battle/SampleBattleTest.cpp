@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/BattleWindows.h"
+#include "battle/LevelStatisticLayer.h"
 #include "battle/GameInterface.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"

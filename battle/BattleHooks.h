@@ -1,0 +1,31 @@
+#pragma once
+// What the battle's windows ask of the subsystems above the battle: the hero trial flow of the level
+// map, and the shops' offer conditions. Each subsystem fills its entries in its own source file as
+// the library loads; while an entry is empty the battle goes on as if there were no trial and no
+// offer.
+
+#include <functional>
+#include <string>
+
+namespace game {
+
+class GameScene;
+
+struct BattleHooks {
+    static BattleHooks& shared() {
+        static BattleHooks hooks;
+        return hooks;
+    }
+
+    // HeroTestDriveLayer::didLaunched(scene): true when a lost battle is followed by the hero trial
+    // window, which then takes over from the result window. Empty: false.
+    std::function<bool(GameScene* scene)> heroTrialLaunched;
+    // HeroTestDriveLayer::onLevelStatisticLayerDidShowed(scene, victory): the result window is on
+    // screen. Empty: nothing.
+    std::function<void(GameScene* scene, bool victory)> heroTrialResultShown;
+    // Whether the offer of that name ("offer_choose_towers", "offer_choose_heroes") is on offer now,
+    // by its conditions. Empty: no offer is.
+    std::function<bool(const std::string& offer)> isOfferOnOffer;
+};
+
+}  // namespace game
