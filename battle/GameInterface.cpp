@@ -504,8 +504,9 @@ void GameInterface::createHeroMenu() {
             icon->setName("hero" + n);
             icon->setHero(hero);
             menu->addChild(icon.get());
-            icon->setPosition(strTo<engine::Vec2>(getParamCollection().get("button_hero" + n, "")));
         }
+        if (!hero->getSkill().empty()) createHeroSkillMenu(hero->getSkill(), hero);
+        if (icon) icon->setPosition(strTo<engine::Vec2>(getParamCollection().get("button_hero" + n, "")));
         gameLayer->runEvent("showheromenu" + n);
     }
     if (board->isGameStarted())
@@ -574,7 +575,13 @@ void GameInterface::menuSkill(engine::Object* sender, Skill skill, const std::st
         GameBoard* board = gameLayer ? gameLayer->getGameBoard() : nullptr;
         IntrusivePtr<Hero> hero = board ? board->getHero(heroName) : nullptr;
         if (!hero) return;
-        // A hero's skill that needs no target, and the hero's own activation, come with the heroes.
+        // A skill that needs no target starts at once.
+        const SkillParams::Params* params = board->getSkillParams().get(hero->getSkill());
+        if (params && params->active) {
+            hero->activateSkill();
+            if (button) button->run();
+            return;
+        }
     }
     if (button && button == selectedSkillButton.get()) {
         button->showCancel(false);
@@ -611,10 +618,13 @@ void GameInterface::onTouchSkillEnded(engine::Touch* touch, Skill skill) {
             break;
         }
         case Skill::heroSkill:
-            // The skill name comes with the hero's own skill, which the heroes do not tell yet.
             for (auto& [hero, buttons] : heroSkillButtons)
                 for (const IntrusivePtr<MenuItemCooldown>& button : buttons)
-                    if (!used && button->isCancelShown()) used = button.get();
+                    if (!used && button->isCancelShown()) {
+                        used = button.get();
+                        name = hero->getSkill();
+                    }
+            if (!name.empty()) event = "use" + name;
             break;
     }
     IntrusivePtr<Unit> unit = board->createActiveSkillUnit(name, p, 0, 1);

@@ -149,3 +149,13 @@ write("assets/images/gamescene/wave_direction3.png", png(64, 64, [(0, 0, 64, 64,
 write("assets/images/gamescene/empty_touch.png", png(48, 48, [(8, 8, 32, 32, (255, 255, 255, 160))]))
 write("assets/images/tutorial/skip_tutorial.png", png(96, 48, [(2, 2, 92, 44, GREY)]))
 
+
+# The heroes' portraits (disabled, normal, selected) and the Captain's war cry button (back, icon,
+# cancel mark).
+for hero, colour in [("hero1", GREEN), ("hero2", BLUE)]:
+    write(f"assets/images/gamescene/{hero}_1.png", png(64, 64, [(4, 4, 56, 56, GREY)]))
+    write(f"assets/images/gamescene/{hero}_2.png", png(64, 64, [(4, 4, 56, 56, colour)]))
+    write(f"assets/images/gamescene/{hero}_3.png", png(64, 64, [(0, 0, 64, 64, GOLD), (4, 4, 56, 56, colour)]))
+write("assets/images/gamescene/button_hero2_warcry_2.png", png(64, 64, [(4, 4, 56, 56, GREY)]))
+write("assets/images/gamescene/button_hero2_warcry_1.png", png(64, 64, [(4, 4, 56, 56, GOLD)]))
+write("assets/images/gamescene/button_hero2_warcry_3.png", png(48, 48, [(0, 20, 48, 8, RED), (20, 0, 8, 48, RED)]))

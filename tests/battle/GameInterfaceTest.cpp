@@ -201,6 +201,94 @@ TEST_F(GameInterfaceTest, ASkillIsUsableAfterItsCooldownAndAimedOnARoad) {
     EXPECT_EQ(interface->children().size(), children);
 }
 
+TEST_F(GameInterfaceTest, AHerosPortraitSelectsItForAMoveAndItsSkillButtonKeepsItsCooldown) {
+    start(false);
+    host.tap(interface->getWaveIcons().front()->position());
+    GameBoard* board = layer->getGameBoard();
+    ASSERT_TRUE(host.stepUntil([&] { return board->isGameStarted(); }, 10));
+    // The Captain joins the field; the board asks for the hero menu.
+    IntrusivePtr<Hero> hero = board->createHero(1, road, -1, {});
+    ASSERT_TRUE(hero);
+    layer->createHeroMenu();
+    HeroIcon* icon = interface->getHeroIcon(hero.get());
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->name(), "hero1");
+    EXPECT_EQ(icon->position(), engine::Vec2(60, 200));
+    // Its war cry's button: the cooldown of the hero's level of the skill (level 0: 30 s), running
+    // since the game has started.
+    ASSERT_EQ(interface->getHeroSkillButtons(hero.get()).size(), 1u);
+    MenuItemCooldown* warcry = interface->getHeroSkillButtons(hero.get()).front().get();
+    EXPECT_EQ(warcry->name(), "heroskill1");
+    EXPECT_EQ(warcry->position(), engine::Vec2(140, 200));
+    EXPECT_TRUE(warcry->isRunning());
+    EXPECT_FALSE(warcry->isEnabled());
+    // The menu is made once per hero.
+    layer->createHeroMenu();
+    EXPECT_EQ(interface->getHeroSkillButtons(hero.get()).size(), 1u);
+
+    // The portrait selects the hero; the next tap moves it there.
+    host.tap(centreOf(icon));
+    EXPECT_EQ(layer->getSelectedHero(), hero.get());
+    host.step();
+    EXPECT_EQ(interface->getTouchMode(), GameInterface::TouchMode::hero);
+    const engine::Vec2 target(600, 500);
+    tapField(target);
+    EXPECT_EQ(hero->getBasePosition(), target);
+    // A drag of more than 100 on the screen scrolls and moves nothing.
+    host.drag(2, onScreen(engine::Vec2(300, 500)), onScreen(engine::Vec2(300, 500)) + engine::Vec2(150, 0), 5);
+    EXPECT_EQ(hero->getBasePosition(), target);
+    // A second press of the portrait lets the hero go.
+    host.tap(centreOf(icon));
+    host.step();
+    EXPECT_EQ(interface->getTouchMode(), GameInterface::TouchMode::normal);
+
+    // A dead hero's button stops; back to life it starts a fresh cooldown.
+    interface->onHeroDead(hero.get());
+    EXPECT_FALSE(warcry->isEnabled());
+    EXPECT_EQ(warcry->getProgress()->percentage(), 0.0f);
+    interface->onHeroResurrected(hero.get());
+    host.advance(30.5);
+    ASSERT_TRUE(warcry->isEnabled());
+    // The war cry needs no target: a press starts it and its cooldown.
+    tapButton("menu/heroskill1");
+    EXPECT_FALSE(warcry->isEnabled());
+    EXPECT_EQ(interface->getSelectedSkillButton(), nullptr);
+    host.step();
+    EXPECT_EQ(interface->getTouchMode(), GameInterface::TouchMode::normal);
+}
+
+TEST_F(GameInterfaceTest, TheFirstLevelOffersToSkipTheTutorials) {
+    scene = GameScene::create(LevelDescriptor(0, GameMode::normal));
+    ASSERT_TRUE(scene);
+    host.run(scene.get());
+    host.step(3);
+    interface = scene->getGameLayer()->getInterface();
+    const LevelDescriptor first(0, GameMode::normal);
+    // The button, while the first tutorial has not been shown: the tutorials go off for good.
+    engine::Node* button = scene->getChildByPath("disable_tutorial");
+    ASSERT_TRUE(button);
+    host.tap(button->position());
+    EXPECT_FALSE(TutorialManager::shared()->isEnabled());
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_FALSE(UserData::shared()->level_getComplete(first));
+
+    // The hidden skip: nothing for nine presses, the tenth completes the level with one star and
+    // leaves it; later presses do nothing.
+    TutorialManager::shared()->setEnabled(true);
+    NodeExt::MenuCallback skip = interface->get_callback_by_description("skip_tutorial");
+    ASSERT_TRUE(skip);
+    for (int press = 1; press <= 9; ++press) skip(nullptr);
+    EXPECT_FALSE(UserData::shared()->level_getComplete(first));
+    EXPECT_TRUE(TutorialManager::shared()->isEnabled());
+    skip(nullptr);
+    EXPECT_TRUE(UserData::shared()->level_getComplete(first));
+    EXPECT_EQ(UserData::shared()->level_getScores(first), 1);
+    EXPECT_FALSE(TutorialManager::shared()->isEnabled());
+    UserData::shared()->level_setScores(first, 3);
+    for (int press = 0; press < 20; ++press) skip(nullptr);
+    EXPECT_EQ(UserData::shared()->level_getScores(first), 3);
+}
+
 TEST_F(GameInterfaceTest, TheLevelsTutorialsShowAtTheirEventsAndCloseWithTheirCountsStored) {
     start(true);
     TutorialManager* tutorials = TutorialManager::shared();
