@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "battle/GameLayer.h"
 #include "battle/TowerPlace.h"
+#include "board/GameBoard.h"
 #include "core/Config.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/SampleAssetsTest.h"
 
 namespace game {
 namespace {
@@ -57,6 +60,49 @@ TEST_F(TowerPlaceTest, ThePlaceTakesTheDefinitionsStateAndOpens) {
     closed->setIndex(3);
     EXPECT_EQ(closed->getCost(), 40u);
     EXPECT_EQ(closed->getIndex(), 3);
+}
+
+// The battlefield picks the nearest hit place, the earlier one on a tie, and none (-1) for a miss.
+TEST_F(TowerPlaceTest, TheNearestHitPlaceIsChosenAndTheEarlierOnATie) {
+    IntrusivePtr<GameBoard> board = make_intrusive<GameBoard>();
+    IntrusivePtr<GameLayer> layer = GameLayer::create(nullptr, board);
+    ASSERT_TRUE(layer);
+    for (float x : {100.0f, 200.0f, 300.0f}) {
+        TowerPlaseDef def;
+        def.position = engine::Vec2(x, 100);
+        def.active = true;
+        ASSERT_TRUE(layer->addTowerPlace(def));
+    }
+    // A second place where one stands already is not made.
+    TowerPlaseDef again;
+    again.position = engine::Vec2(110, 100);
+    EXPECT_FALSE(layer->addTowerPlace(again));
+    struct Row {
+        float x;
+        int index;
+    };
+    const Row rows[] = {{150, 0}, {151, 1}, {250, 1}, {260, 2}, {351, -1}, {49, -1}};
+    for (const Row& row : rows)
+        EXPECT_EQ(layer->getTowerPlaceIndex(engine::Vec2(row.x, 100)), row.index) << row.x;
+    layer->cleanup();
+}
+
+class SampleTowerPlaceTest : public testing_support::SampleAssetsTest {};
+
+// With the sample's description the place's events set its look: a closed place is dimmed until it
+// opens.
+TEST_F(SampleTowerPlaceTest, WithItsDescriptionThePlacesEventsSetItsLook) {
+    TowerPlaseDef def;
+    def.position = engine::Vec2(10, 10);
+    def.active = false;
+    IntrusivePtr<TowerPlace> place = TowerPlace::create(def);
+    ASSERT_TRUE(place);
+    EXPECT_TRUE(place->isLoadedFromXml());
+    EXPECT_EQ(place->opacity(), 96);
+    EXPECT_EQ(place->runningActionCount(), 0u);
+    place->setActive(true);
+    EXPECT_EQ(place->opacity(), 255);
+    EXPECT_EQ(place->runningActionCount(), 0u);
 }
 
 }  // namespace
