@@ -7,6 +7,11 @@
 #include "battle/TowerPlace.h"
 #include "board/GameBoard.h"
 #include "core/Config.h"
+#include "core/ImageManager.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/files/FileSystem.h"
+#include "engine/sprites/Animate.h"
+#include "engine/sprites/Animation.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/SampleAssetsTest.h"
 
@@ -60,6 +65,39 @@ TEST_F(TowerPlaceTest, ThePlaceTakesTheDefinitionsStateAndOpens) {
     closed->setIndex(3);
     EXPECT_EQ(closed->getCost(), 40u);
     EXPECT_EQ(closed->getIndex(), 3);
+}
+
+// Without its description an active place turns through its fifteen frames, one cycle in 0.4 to
+// 0.6 s drawn for each place; a closed place shows one still image.
+TEST_F(TowerPlaceTest, WithoutItsDescriptionAnActivePlaceAnimatesAtItsOwnSpeed) {
+    engine::FileSystem::shared().setSearchPaths({"tower_places"});
+    ImageManager::shared()->load_plist("slots.plist", "slots");
+    Config::shared()->params.set("resourceGameSceneFolder", "slots::");
+    std::set<float> durations;
+    for (bool opponent : {false, true}) {
+        for (int i = 0; i < 3; ++i) {
+            TowerPlaseDef def;
+            def.active = true;
+            def.opponent = opponent;
+            IntrusivePtr<TowerPlace> p = TowerPlace::create(def);
+            ASSERT_TRUE(p);
+            EXPECT_FALSE(p->isLoadedFromXml());
+            ASSERT_EQ(p->runningActionCount(), 1u);
+            auto* forever = dynamic_cast<engine::RepeatForever*>(p->actionByTag(0x7a1e));
+            ASSERT_TRUE(forever);
+            auto* animate = dynamic_cast<engine::Animate*>(forever->inner());
+            ASSERT_TRUE(animate);
+            EXPECT_EQ(animate->animation()->frames().size(), 15u);
+            EXPECT_GE(animate->duration(), 0.4f - 1e-4f);
+            EXPECT_LE(animate->duration(), 0.6f + 1e-4f);
+            durations.insert(animate->duration());
+        }
+    }
+    EXPECT_GT(durations.size(), 1u) << "each place draws its own speed";
+    IntrusivePtr<TowerPlace> closed = place(engine::Vec2(), false);
+    EXPECT_EQ(closed->runningActionCount(), 0u);
+    EXPECT_EQ(closed->spriteFrame(), ImageManager::shared()->spriteFrame("slots::unactive_slot.png"));
+    ImageManager::shared()->unload_plist("slots");
 }
 
 // The battlefield picks the nearest hit place, the earlier one on a tie, and none (-1) for a miss.
