@@ -1,5 +1,7 @@
 #include "units/LevelGoalUnit.h"
 
+#include <vector>
+
 #include "core/Convert.h"
 #include "framework/Factory.h"
 #include "framework/XmlLoader.h"
@@ -17,12 +19,20 @@ namespace {
 
 void LevelGoalUnit::setGameBoard(UnitBoard* board) {
     Hero::setGameBoard(board);
-    if (board) board->goalShow(this, "");
+    if (!board) return;
+    const std::vector<engine::Vec2>& route = getMover().getRoute();
+    hasGoalPoint = !route.empty();
+    if (hasGoalPoint) goalPoint = route.back();
+    board->goalShow(this, "");
 }
 
 void LevelGoalUnit::on_movefinish() {
     IntrusivePtr<Unit> keep(this);
+    // The walk that ended: the route to the goal, or one up to a creep or back to the base.
+    const std::vector<engine::Vec2>& walked = getMover().getRoute();
+    const bool atGoal = !hasGoalPoint || (!walked.empty() && walked.back() == goalPoint);
     Hero::on_movefinish();
+    if (!atGoal || goalReached) return;
     if (UnitBoard* board = getGameBoard()) board->goalObtained(this);
     goalReached = true;
     setVisible(false);

@@ -1,8 +1,9 @@
 #pragma once
 // A hero-like unit that must reach the end of its route: reaching it fulfils the level's goal,
 // dying before fails it. Put on the board, it shows the goal (its "goal_text" parameter). At the end
-// of its route it is hidden and its health set to 0, so the board's death pass takes it off without
-// a failure. Unlike a hero it does not come back to life. With "can_attack" it fights whatever its
+// of its route (the one it walks when it is put on the board; any walk's end when it had none then)
+// it is hidden and its health set to 0, so the board's death pass takes it off without a failure. A
+// walk that ends elsewhere (up to a creep it fights, back to its base) reaches no goal. Unlike a hero it does not come back to life. With "can_attack" it fights whatever its
 // radius reaches; without, only what comes near its base position.
 
 #include "units/Hero.h"
@@ -15,7 +16,7 @@ public:
 
     using Hero::init;
 
-    // Shows the goal on the board it is given (none: nothing).
+    // Shows the goal on the board it is given (none: nothing) and keeps the end of its route.
     void setGameBoard(UnitBoard* board) override;
     void on_movefinish() override;
     // As the hero; the goal fails unless it was reached.
@@ -34,6 +35,8 @@ public:
 private:
     bool goalReached = false;
     bool canAttack = false;
+    bool hasGoalPoint = false;
+    engine::Vec2 goalPoint;
 };
 
 }  // namespace game

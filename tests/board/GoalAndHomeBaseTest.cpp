@@ -97,6 +97,28 @@ TEST_F(GoalAndHomeBaseTest, AGoalUnitThatGetsThroughFulfilsTheGoal) {
     EXPECT_TRUE(board->getDyingUnits().empty());
 }
 
+// A walk that ends elsewhere than at the route's end (up to a creep, back to its base) reaches no
+// goal; the route's end still does.
+TEST_F(GoalAndHomeBaseTest, OnlyTheRoutesEndFulfilsTheGoal) {
+    IntrusivePtr<LevelGoalUnit> caravan = made<LevelGoalUnit>("caravan");
+    caravan->getMover().setRoute({{0, 100}, {200, 100}});
+    caravan->setGameBoard(board.get());
+    board->addUnit(caravan);
+    caravan->getMover().setRoute({{0, 100}, {20, 100}});
+    caravan->move();
+    frames(10);
+    EXPECT_EQ(caravan->currentStateName(), "stop");
+    EXPECT_FALSE(caravan->getGoalReached());
+    EXPECT_TRUE(caravan->isVisible());
+    EXPECT_EQ(count("goal obtained"), 0);
+    caravan->getMover().setRoute({caravan->position(), {200, 100}});
+    caravan->move();
+    frames(60);
+    EXPECT_TRUE(caravan->getGoalReached());
+    EXPECT_EQ(count("goal obtained"), 1);
+    EXPECT_EQ(board->getFinishParams().goal, 2);
+}
+
 // A goal unit that dies on its way fails the goal (one life) and leaves for good.
 TEST_F(GoalAndHomeBaseTest, AGoalUnitThatDiesFailsTheGoal) {
     IntrusivePtr<LevelGoalUnit> caravan = made<LevelGoalUnit>("caravan");
