@@ -226,11 +226,39 @@ engine::Vec2 readAnchoredPoint(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// "AxB" of two whole numbers of up to seven digits, each with an optional minus (most points in node
+// files): read at once, as the general reader reads them (exact as floats). False for anything else.
+bool readWholePoint(std::string_view text, engine::Vec2& point) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    auto whole = [&p, end](float& out) {
+        const bool negative = p != end && *p == '-';
+        if (negative) ++p;
+        const char* const digits = p;
+        uint32_t v = 0;
+        while (p != end && p - digits < 7 && *p >= '0' && *p <= '9') v = v * 10 + static_cast<uint32_t>(*p++ - '0');
+        if (p == digits) return false;
+        out = negative ? -static_cast<float>(v) : static_cast<float>(v);
+        return true;
+    };
+    float x = 0, y = 0;
+    if (!whole(x) || p == end || *p != 'x') return false;
+    ++p;
+    if (!whole(y) || p != end) return false;
+    point = engine::Vec2(x, y);
+    return true;
+}
+
+}  // namespace
+
 engine::Vec2 strToPoint(const std::string& text) {
     // "a add: b add: c" is a + (b + c): the first "add:" splits, and the right part may hold more.
     // Summing the pieces in a loop gives the same result without recursion on long inputs.
     constexpr std::string_view add = "add:";
     const std::string_view all = text;
+    if (engine::Vec2 point; readWholePoint(all, point)) return point;
     // Plain numbers hold no 'a': read them at once.
     if (all.find('a') == std::string_view::npos) return readAnchoredPoint(all);
     engine::Vec2 sum;

@@ -81,12 +81,18 @@ TEST_F(ValueText, PointsSizesAndRectangles) {
         {"halftop:0x0", {512, 768}},   {"lefthalf:0x0", {0, 384}},    {"righthalf:0x0", {1024, 384}},
         {"10x10add:5x5", {15, 15}},    {"1x1add:2x2add:3x3", {6, 6}}, {"frame:1x1add:right:0x0", {2048, 768}},
         {"frame:right:0x0", {1024 * 1024, 0}}, {"12", {0, 0}},       {"", {0, 0}},
+        // Whole numbers read at once, and the forms next to them that the general reader takes.
+        {"-20x-3", {-20, -3}},         {"1234567x-7654321", {1234567, -7654321}}, {"12345678x1", {12345678, 1}},
+        {" 5x6", {5, 6}},              {"5x6 ", {5, 6}},              {"+5x6", {5, 6}},
+        {"0x0.5", {0, 0.5f}},          {"5x", {5, 0}},                {"x5", {0, 5}},
+        {"5x6x7", {5, 6}},             {"-x1", {0, 1}},
     };
     for (const Row& r : rows) {
         engine::Vec2 p = strTo<engine::Vec2>(r.text);
         EXPECT_FLOAT_EQ(p.x, r.value.x) << r.text;
         EXPECT_FLOAT_EQ(p.y, r.value.y) << r.text;
     }
+    EXPECT_TRUE(std::signbit(strTo<engine::Vec2>("-0x1").x)) << "a minus zero stays one";
     EXPECT_EQ(toStr(engine::Vec2(1, 2)), "1.00x2.00");
     EXPECT_EQ(toStr(engine::Size(3, 4.5f)), "3.00x4.50");
     EXPECT_EQ(strTo<engine::Size>("30x40"), engine::Size(30, 40));
