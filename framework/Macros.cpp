@@ -1,6 +1,8 @@
 #include "framework/Macros.h"
 
-#include <map>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/Constants.h"
@@ -10,8 +12,19 @@ namespace game {
 
 namespace {
 
-std::map<std::string, std::string>& table() {
-    static auto* t = new std::map<std::string, std::string>;  // lives for the whole process
+// Looked up by the characters of the name where it stands in the text being expanded.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const noexcept {
+        uint64_t h = 1469598103934665603ull;
+        for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+using Table = std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>;
+
+Table& table() {
+    static auto* t = new Table;  // lives for the whole process
     return *t;
 }
 
@@ -51,14 +64,20 @@ const std::string& Macros::parse(const std::string& text, std::string& storage) 
         if (first == std::string::npos) return result;
         size_t second = result.find(delimiter, first + delimiter.size());
         if (second == std::string::npos) return result;
-        std::string name = result.substr(first + delimiter.size(), second - first - delimiter.size());
+        const std::string_view name =
+            std::string_view(result).substr(first + delimiter.size(), second - first - delimiter.size());
         if (replacements >= kMaxReplacements || result.size() > kMaxExpandedSize) {
-            log_once("macro expansion limit reached at '%s'; the text is left partly expanded", name.c_str());
+            log_once("macro expansion limit reached at '%s'; the text is left partly expanded", std::string(name).c_str());
             return result;
         }
         auto it = macros.find(name);
-        const std::string& replacement = it == macros.end() ? name : it->second;
-        result.replace(first, second + delimiter.size() - first, replacement);
+        if (it == macros.end()) {
+            // The bare name: only the delimiters go (the name's view ends here).
+            result.erase(second, delimiter.size());
+            result.erase(first, delimiter.size());
+        } else {
+            result.replace(first, second + delimiter.size() - first, it->second);
+        }
     }
 }
 

@@ -823,46 +823,52 @@ IntrusivePtr<engine::Node> xmlLoader::getorbuild_node(engine::Node* parent, pugi
 IntrusivePtr<engine::Node> xmlLoader::findOrBuild(engine::Node* parent, int depth,
                                                   const ElementHeads& heads, unsigned& applied) {
     if (budgetExhausted()) return nullptr;
-    // Read before the element's own macros are set, so those do not reach these four values.
-    auto read = [](const HeadAttribute& a) {
-        std::string text = a ? a.value : "";
-        if (a.macro && text.find(kMacroDelimiter) != std::string::npos) text = macros::parse(text);
-        return text;
+    // Read before the element's own macros are set, so those do not reach these four values. A value
+    // without a macro is read where it stands in the document.
+    auto read = [](const HeadAttribute& a, std::string& expanded) -> std::string_view {
+        if (!a) return {};
+        if (a.macro && std::strstr(a.value, kMacroDelimiter)) return expanded = macros::parse(a.value);
+        return a.value;
     };
-    const std::string type = read(heads.type);
-    const std::string name = read(heads.name);
-    const std::string path = read(heads.path);
-    const std::string templatePath = read(heads.templ);
+    std::string typeText, nameText, pathText, templateText;
+    const std::string_view type = read(heads.type, typeText);
+    const std::string_view nameView = read(heads.name, nameText);
+    const std::string_view pathView = read(heads.path, pathText);
+    const std::string_view templateView = read(heads.templ, templateText);
     applyElementMacros(heads.macroses.value);
     applied = kMacrosApplied;
     // The template is applied here (to the existing node, or as the node's origin): the element's
     // own application skips it.
-    if (!templatePath.empty()) applied |= kTemplateApplied;
+    if (!templateView.empty()) applied |= kTemplateApplied;
 
     engine::Node* existing = nullptr;
-    if (!path.empty()) existing = getNodeByPath(parent, path);
-    if (!existing && !name.empty() && parent) existing = parent->childByName(name);
+    if (!pathView.empty()) existing = getNodeByPath(parent, std::string(pathView));
+    if (!existing && !nameView.empty() && parent) {
+        if (nameText.empty()) nameText = nameView;
+        existing = parent->childByName(nameText);
+    }
     if (existing) {
         IntrusivePtr<engine::Node> node(existing);
-        if (!templatePath.empty()) applyFile(node.get(), templatePath, depth);
+        if (!templateView.empty()) applyFile(node.get(), std::string(templateView), depth);
         return node;
     }
 
-    if (!templatePath.empty()) {
-        IntrusivePtr<engine::Node> node = load_node(templatePath, type, depth);
+    if (!templateView.empty()) {
+        IntrusivePtr<engine::Node> node = load_node(std::string(templateView), std::string(type), depth);
         if (node) return node;
     }
 
     IntrusivePtr<engine::Node> node = Factory::shared()->build<engine::Node>(type);
     if (!node) {
+        const std::string path(pathView), name(nameView), typeName(type);
         if (!path.empty()) {
             log_once("xmlLoader: no node at path '%s' from %s%s; the element is skipped", path.c_str(),
                      nodeLabel(parent).c_str(), where().c_str());
-        } else if (type.empty()) {
+        } else if (typeName.empty()) {
             log_once("xmlLoader: node element '%s' has no type and names no existing child%s; skipped",
                      name.c_str(), where().c_str());
         } else {
-            log_once("xmlLoader: no node is made for type '%s'%s; the element is skipped", type.c_str(),
+            log_once("xmlLoader: no node is made for type '%s'%s; the element is skipped", typeName.c_str(),
                      where().c_str());
         }
     }
