@@ -266,6 +266,27 @@ TEST_F(GoalAndHomeBaseTest, TheSecondSampleLevelHasAHomeBaseAndACaravan) {
     EXPECT_TRUE(board->getPreloadedUnits().empty());
 }
 
+// Missing unit files give the kinds with every default and a log line; they still do their part.
+TEST_F(GoalAndHomeBaseTest, MissingFilesGiveUnitsWithTheirDefaults) {
+    engine::testkit::LogCapture log;
+    IntrusivePtr<UnitHomebase> base = UnitHomebase::create(board.get(), "ini/units/no_base.xml");
+    IntrusivePtr<LevelGoalUnit> goal = LevelGoalUnit::create(board.get(), "ini/units/no_goal.xml");
+    IntrusivePtr<Hero> hero = Hero::create(board.get(), "ini/units/hero/no_hero.xml");
+    ASSERT_TRUE(base && goal && hero);
+    EXPECT_TRUE(log.contains("no_base.xml"));
+    EXPECT_TRUE(log.contains("no_goal.xml"));
+    EXPECT_TRUE(log.contains("no_hero.xml"));
+    base->setGameBoard(board.get());
+    base->setCurrentHealth(0.5f);
+    EXPECT_EQ(money(mg::Resource::Health), 10);
+    goal->setGameBoard(board.get());
+    goal->on_movefinish();
+    EXPECT_EQ(board->getFinishParams().goal, 2);
+    hero->initSkills({}, -1);
+    hero->activateSkill();
+    EXPECT_TRUE(hero->getActiveSkills().empty());
+}
+
 // A level unit of a type that makes no unit is logged and a plain unit stands in.
 TEST_F(GoalAndHomeBaseTest, ALevelUnitOfAnUnknownTypeIsAPlainUnit) {
     pugi::xml_document doc;
