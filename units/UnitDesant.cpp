@@ -119,9 +119,16 @@ void UnitDesant::capture_targets(const std::vector<IntrusivePtr<Unit>>& candidat
     auto candidate = [&candidates](const IntrusivePtr<Unit>& u) {
         return std::find(candidates.begin(), candidates.end(), u) != candidates.end();
     };
+    std::vector<IntrusivePtr<Unit>> letGo;
     std::erase_if(heldTargets, [&](const IntrusivePtr<Unit>& t) {
-        return !t || t->getMoveFinished() || !(t->getCurrentHealth() > 0) || !candidate(t);
+        if (!t || t->getMoveFinished() || !(t->getCurrentHealth() > 0)) return true;
+        if (candidate(t)) return false;
+        letGo.push_back(t);
+        return true;
     });
+    // A creep held in place that is no longer a candidate (this unit dies or leaves, the creep went
+    // to another) walks on: nothing else would send it.
+    for (const IntrusivePtr<Unit>& t : letGo) t->move();
     if (static_cast<int>(heldTargets.size()) < getMaxTargets()) {
         for (const IntrusivePtr<Unit>& c : candidates)
             if (c && std::find(heldTargets.begin(), heldTargets.end(), c) == heldTargets.end()) heldTargets.push_back(c);
@@ -229,6 +236,15 @@ void UnitDesant::move_update(float dt) {
 void UnitDesant::on_stop() {
     Unit::on_stop();
     teleportPhase = 0;
+}
+
+void UnitDesant::onRemovedFromGameBoard() {
+    IntrusivePtr<Unit> keep(this);
+    Unit::onRemovedFromGameBoard();
+    // The creeps it held walk on.
+    const std::vector<IntrusivePtr<Unit>> held = std::exchange(heldTargets, {});
+    for (const IntrusivePtr<Unit>& t : held)
+        if (t && t->getCurrentHealth() > 0 && !t->getMoveFinished()) t->move();
 }
 
 void UnitDesant::on_die() {

@@ -47,7 +47,8 @@ public:
     // unit), by the isometric ellipse.
     bool checkTargetByRadius(engine::Node* node) const override;
     // The candidates of the target pass: the held targets that finished their route, have no health
-    // or are no longer candidates are dropped; below the maximum every new candidate is held. A
+    // or are no longer candidates are dropped (a creep held in place that is no longer a candidate
+    // walks on); below the maximum every new candidate is held. A
     // unit that can be a target stops every held creep whose own radius reaches it. With nothing
     // held it aims at nothing and walks home when 10 or more away and not walking; otherwise it fights
     // the first held target when beside it (or while walking), else walks up beside it.
@@ -82,6 +83,8 @@ public:
     int getTeleportPhase() const { return teleportPhase; }
 
     void on_stop() override;
+    // The creeps it held walk on.
+    void onRemovedFromGameBoard() override;
     // Dies as a unit, then every creep it held walks on.
     void on_die() override;
     // The teleport's step, then the walk's.
