@@ -3,7 +3,10 @@
 // the skill buttons with their cooldowns and aims, the tutorials the level shows, the touch records,
 // and the developer keys.
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,9 +14,11 @@
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
 #include "battle/TutorialManager.h"
+#include "board/BoardHooks.h"
 #include "core/Config.h"
 #include "core/DebugIDs.h"
 #include "engine/scene/Director.h"
+#include "framework/Macros.h"
 #include "engine/testkit/LogCapture.h"
 #include "player/BaseController.h"
 #include "player/ScoreCounter.h"
@@ -338,8 +343,58 @@ TEST_F(GameInterfaceTest, ATouchThatEndsWhileTheInterfaceIsOffLeavesNoRecord) {
     // Nothing was tapped.
     EXPECT_EQ(layer->getSelectedTowerPlaces(), nullptr);
     interface->setEnabled(true);
-    tapField(place);
-    EXPECT_EQ(layer->getSelectedTowerPlaces(), layer->getTowerPlace(0));
+
+    // A touch that moves 49.9 field units is a tap on the place; one of 50 is not, but the
+    // observers hear where every touch ended.
+    std::vector<engine::Vec2> ended;
+    interface->touchPointObserver.add(1, [&](const engine::Vec2& p) { ended.push_back(p); });
+    for (const auto& [move, tapped] : {std::pair{49.9f, true}, std::pair{50.0f, false}}) {
+        layer->resetSelectedPlace();
+        const engine::Vec2 start = place - engine::Vec2(move / 2, 0);
+        host.touchDown(3, onScreen(start));
+        host.touchUp(3, onScreen(start + engine::Vec2(move, 0)));
+        EXPECT_EQ(layer->getSelectedTowerPlaces() != nullptr, tapped) << move;
+        ASSERT_FALSE(ended.empty());
+        EXPECT_NEAR(ended.back().x, start.x + move, 0.01f) << move;
+        layer->closeMenuCreateTower();
+        layer->closeMenuDig();
+    }
+    EXPECT_EQ(ended.size(), 2u);
+    interface->touchPointObserver.remove(1);
+}
+
+TEST_F(GameInterfaceTest, AutoplayStartsOnlyForAPlayerWhoCompletedEnoughLevels) {
+    start(false);
+    GameBoard* board = layer->getGameBoard();
+    NodeExt::MenuCallback on = interface->get_callback_by_description("autoplay:on");
+    NodeExt::MenuCallback off = interface->get_callback_by_description("autoplay:off");
+    ASSERT_TRUE(on);
+    ASSERT_TRUE(off);
+    Config::shared()->params.set("autoplay_after_level", "3");
+    on(nullptr);
+    EXPECT_FALSE(board->isAutoGameplay());
+    EXPECT_EQ(Macros::get("level"), "3");
+    // Enough levels: the bot plays, the switch shows its other side.
+    struct Bot : BoardBot {
+        void update(float) override {}
+    };
+    const auto kept = BoardHooks::shared().createAutoGameplay;
+    BoardHooks::shared().createAutoGameplay = [](GameBoard*) { return std::make_shared<Bot>(); };
+    IntrusivePtr<engine::Node> autoplay = engine::Node::create(), autoplayOff = engine::Node::create();
+    autoplay->setName("autoplay");
+    autoplayOff->setName("autoplay_off");
+    interface->getMenu()->addChild(autoplay.get());
+    interface->getMenu()->addChild(autoplayOff.get());
+    Config::shared()->params.set("autoplay_after_level", "0");
+    on(nullptr);
+    EXPECT_TRUE(board->isAutoGameplay());
+    EXPECT_FALSE(autoplay->isVisible());
+    EXPECT_TRUE(autoplayOff->isVisible());
+    off(nullptr);
+    EXPECT_FALSE(board->isAutoGameplay());
+    EXPECT_TRUE(autoplay->isVisible());
+    EXPECT_FALSE(autoplayOff->isVisible());
+    BoardHooks::shared().createAutoGameplay = kept;
 }
 
 TEST_F(GameInterfaceTest, DeveloperKeysNeedATestDeviceInTestModeAndTheBackKeyAlwaysPauses) {

@@ -4,6 +4,7 @@
 // predelay without opening anything else. Windows place themselves, close by taps or by time, and
 // change the player's state as they load. Bad tables and missing windows are logged and harmless.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,27 @@ TEST_F(TutorialTest, AWindowChangesThePlayersStateAsItLoads) {
     UserData::shared()->write<int>("tutorialplayer", 0);
     ASSERT_TRUE(manager()->dispatch("show_player"));
     EXPECT_EQ(HeroExp::shared()->getEXP("hero1"), least + 500);
+}
+
+TEST_F(TutorialTest, TheConfirmButtonsStoreThePlayersAnswerAndClose) {
+    Config::shared()->params.set("heroesCountSelectMax", "3");
+    for (const auto& [description, answer] :
+         {std::pair{"confirm_tutorial_yes", "true"}, std::pair{"confirm_tutorial_no", "false"}}) {
+        ASSERT_TRUE(manager()->dispatch("show_confirm")) << description;
+        IntrusivePtr<Tutorial> window = manager()->getCurrent();
+        NodeExt::MenuCallback press = window->get_callback_by_description(description);
+        ASSERT_TRUE(press) << description;
+        press(nullptr);
+        EXPECT_EQ(UserData::shared()->get_string("usetutorial"), answer);
+        EXPECT_FALSE(manager()->getCurrent());
+        EXPECT_FALSE(window->parent());
+    }
+    EXPECT_EQ(counter("confirm"), 4);
+    // Declined: a tutorial that is not forced no longer opens.
+    EXPECT_FALSE(manager()->dispatch("show_hint"));
+    // Loading the window selected the third hero.
+    const std::vector<unsigned> selected = UserData::shared()->hero_getSelected();
+    EXPECT_NE(std::find(selected.begin(), selected.end(), 2u), selected.end());
 }
 
 TEST_F(TutorialTest, BadTablesAndMissingWindowsAreLoggedAndHarmless) {
