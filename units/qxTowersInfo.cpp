@@ -89,6 +89,11 @@ qxTowersInfo::qxTowersInfo() {
     }
     const pugi::xml_node root = doc->document_element();
     digCost = root.attribute("digcost").as_int(0);
+    if (digCost < 0) {
+        // Opening a place would pay the player; prices never go below 0.
+        engine::logTag("game", "towers: digcost %d is negative; opening a closed place is free", digCost);
+        digCost = 0;
+    }
 
     int index = 0;
     for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {

@@ -390,7 +390,9 @@ TEST_F(SampleAirStrikeTest, TheCatapultsUpgradeLaysTheSampleMine) {
         catapult->start(MachineUnit::state_waittarget);
         catapult->waittarget_update(1.0f);
         EXPECT_EQ(all() - before, static_cast<size_t>(row.laid));
-        if (*row.logged) EXPECT_TRUE(log.contains(row.logged));
+        if (*row.logged) {
+            EXPECT_TRUE(log.contains(row.logged));
+        }
         for (const auto& [party, list] : std::map<GameBoard::UnitParty, GameBoard::Units>(board->getAllUnits()))
             for (const IntrusivePtr<Unit>& u : list) board->remove(u, true);
     }

@@ -221,6 +221,16 @@ TEST_F(TowersInfoTest, AMissingTableIsEmptyAndABrokenOneKeepsWhatParsed) {
     EXPECT_EQ(table->getCost("arrow", 1), 999u) << "the unfinished price list is no price";
 }
 
+TEST_F(TowersInfoTest, ANegativeDigCostIsLoggedAndFree) {
+    writeTable(R"(<towers digcost="-40"><tower name="arrow"><cost value="-5,20"/></tower></towers>)");
+    engine::testkit::LogCapture log;
+    qxTowersInfo* table = qxTowersInfo::shared();
+    EXPECT_TRUE(log.contains("digcost -40 is negative"));
+    EXPECT_EQ(table->getDigCost(), 0) << "opening a place never pays the player";
+    EXPECT_EQ(table->getCost("arrow", 1), 0u);
+    EXPECT_EQ(table->getCost("arrow", 2), 20u);
+}
+
 TEST_F(TowersInfoTest, UnitHeadlinesMergeTemplateChainsAndStopAtACycle) {
     dir.write("ini/units/base.xml", R"(<unit unittype="desant" unitlayer="sky" radius="10" health="50" template="ini/units/root.xml"/>)");
     dir.write("ini/units/root.xml", R"(<unit velocity="33" radius="1" health="2"/>)");
