@@ -1,10 +1,16 @@
 #include "map/MapLayer.h"
 
+#include "battle/TutorialManager.h"
+#include "core/Convert.h"
 #include "core/LogOnce.h"
+#include "engine/actions/CompositeActions.h"
+#include "engine/actions/InstantActions.h"
 #include "engine/files/FileSystem.h"
 #include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
+#include "player/ABTestHook.h"
 #include "player/BaseController.h"
+#include "player/UserData.h"
 #include "widgets/ScoreLayer.h"
 
 namespace game {
@@ -13,6 +19,7 @@ namespace {
 
 constexpr char kMapFile[] = "ini/map/maplayer.xml";
 constexpr int kScoreLayerZOrder = 999;
+constexpr float kRateUsDelay = 0.3f;
 
 [[maybe_unused]] const bool kRegistered = (BaseController::screens().createMapScene = [] { return MapLayer::scene(); }, true);
 
@@ -48,6 +55,33 @@ bool MapLayer::init() {
         return false;
     }
     return true;
+}
+
+void MapLayer::openRateMeWindowIfNeeded() {
+    if (strTo<bool>(ABTestHook::stringValue("RemoveRateUs"))) return;
+    const ControllerScreens& hooks = BaseController::screens();
+    if (!hooks.isRateUsSituation || !hooks.createRateUs || !hooks.isRateUsSituation()) return;
+    engine::WeakPtr<MapLayer> self(this);
+    runAction(engine::Sequence::create({engine::DelayTime::create(kRateUsDelay), engine::CallFunc::create([self] {
+                                            MapLayer* layer = self.get();
+                                            const ControllerScreens& screens = BaseController::screens();
+                                            SmartScene* scene = layer ? layer->getSmartScene() : nullptr;
+                                            if (!scene || !screens.createRateUs) return;
+                                            if (IntrusivePtr<LayerExt> rate = screens.createRateUs())
+                                                scene->pushLayer(rate.get(), true);
+                                        })}));
+}
+
+bool MapLayer::openShopFromLaboratory() {
+    if (TutorialManager::shared()->dispatch("lab_haventgold")) return false;
+    cb_shop(nullptr, 0, 0);
+    return true;
+}
+
+void MapLayer::cb_shop(engine::Object*, int, int) {
+    if (!UserData::shared()->get<bool>("shop_unlocked", true)) return;
+    BaseController::shared()->openWindowShop(mg::Resource::none);
+    TutorialManager::shared()->dispatch("map_openshop");
 }
 
 }  // namespace game

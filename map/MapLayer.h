@@ -20,6 +20,17 @@ public:
 
     bool init() override;
 
+    // Unless the A/B value "RemoveRateUs" reads true, and when the game situation suits the rate-us
+    // dialog, pushes a new one onto the map's scene 0.3 s later. Nothing while the rate-us dialog
+    // is not part of the game.
+    void openRateMeWindowIfNeeded();
+    // The laboratories' way to the shop when gold is short: the tutorial event "lab_haventgold";
+    // when no tutorial takes it, the "shop" action and true, else false.
+    bool openShopFromLaboratory();
+    // The "shop" action: with "shop_unlocked" (default on) the shop with no preselected resource,
+    // then the tutorial event "map_openshop".
+    void cb_shop(engine::Object* sender, int, int);
+
     const char* kindName() const override { return "MapLayer"; }
 };
 

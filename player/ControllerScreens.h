@@ -47,6 +47,10 @@ struct ControllerScreens {
     std::function<Window(const LevelDescriptor&)> createLaunchLevelWithTowers;
     // MapLayer::scene().
     std::function<SceneHandle()> createMapScene;
+    // RateUsLayer::isCorrectGameSituationForCreation() and RateUsLayer::create(): the rate-us
+    // dialog the level map may push. Empty: no rate-us dialog.
+    std::function<bool()> isRateUsSituation;
+    std::function<Window()> createRateUs;
 
     // --- battle scene, HUD and results ---
     // GameScene::create(level): the battle scene, which pays the level's price as it starts.
