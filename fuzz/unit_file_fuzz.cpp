@@ -4,7 +4,7 @@
 // sample assets (the sample's creep and tower bases), so the fuzzer also walks real unit files.
 //
 // Each input is one unit, of the kind its root's "type" names ("hero", "level_goal_unit", "homebase",
-// "unstoppable", "fading"; a plain unit otherwise): built on a fresh board, placed on a field node beside a creep and a tower
+// "unstoppable", "fading", "tower_spawner", "tower_spawner_unit"; a plain unit otherwise): built on a fresh board, placed on a field node beside a creep and a tower
 // of the sample, run for a few frames (its skills, machine, mover, the target pass), made to shoot,
 // hit and be hit (also by area) and lay mines, run again, then the board and the field go; every
 // unit must be gone with them.
@@ -25,6 +25,8 @@
 #include "framework/NodeExt.h"
 #include "fuzz/FuzzSupport.h"
 #include "units/Hero.h"
+#include "units/UnitBarracks.h"
+#include "units/UnitDesant.h"
 #include "units/Unit.h"
 #include "units/UnitUnstoppable.h"
 #include "units/UnitWithFadeEffects.h"
@@ -92,6 +94,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 hero->bless();
                 hero->die();
                 for (int frame = 0; frame < 4; ++frame) hero->die_update(0.5f);
+            }
+            // A barracks: its gathering point moved, its soldiers' properties by slot, a slot added
+            // by a skill, every slot filled at once, then its sale.
+            if (auto* barracks = dynamic_cast<game::TowerSpawner*>(unit.get())) {
+                barracks->activateChangeBasePointMode();
+                barracks->changeBasePoint(engine::Vec2(60, 40), true);
+                barracks->setProperty("spawn_unit_damage", "1:3");
+                barracks->setProperty("spawn_unit_handradius", "20");
+                barracks->setProperty("skill_barracks_unit", "index:2,path:ini/units/barracks_soldier.xml");
+                barracks->setProperty("skill_barracks_granade", "yes");
+                for (size_t slot = 0; slot < 4; ++slot) barracks->spawn(slot);
+                for (int frame = 0; frame < 4; ++frame) board->update(0.3f);
+                board->remove(unit, true);
+            }
+            // A ground fighter sent along the routes the board has (none: no path).
+            if (auto* desant = dynamic_cast<game::UnitDesant*>(unit.get())) {
+                desant->moveTo(engine::Vec2(300, 10));
+                desant->changeBasePoint(engine::Vec2(40, 40));
             }
             unit->start(game::MachineUnit::state_waittarget);
             for (int frame = 0; frame < 4; ++frame) unit->waittarget_update(0.5f);
