@@ -238,6 +238,27 @@ TEST_F(LevelStatisticLayerTest, ARestartShortOfItsPriceOffersTheShopOrTheVideoDi
     }
 }
 
+TEST_F(LevelStatisticLayerTest, AWatchedVideoForMissingFuelGrantsItAndRestarts) {
+    Config::shared()->params.set("useFuel", "yes");
+    Config::shared()->params.set("useDialogs", "yes");
+    LevelParams::shared()->loadLevelParams();
+    ScoreCounter::shared()->setMoney(Resource::Fuel, 2, true);
+    start();
+    ASSERT_EQ(ScoreCounter::shared()->getMoney(Resource::Fuel), 0) << "the level costs 2 fuel";
+    GameLayer* before = scene->getGameLayer();
+    ASSERT_TRUE(finishWith(FinishLevelParams()));
+    window->restart();
+    host.step(2);
+    auto* dialog = dynamic_cast<NodeExt*>(scene->childByName("nofuel"));
+    ASSERT_TRUE(dialog);
+    dialog->get_callback_by_description("yes")(nullptr);
+    videoEnded(true);
+    // The two fuel came and went into the restart.
+    EXPECT_EQ(ScoreCounter::shared()->getMoney(Resource::Fuel), 0);
+    EXPECT_NE(scene->getGameLayer(), before);
+    EXPECT_FALSE(window->parent());
+}
+
 TEST_F(LevelStatisticLayerTest, AHeroTrialAfterADefeatTakesOverRestartAndClose) {
     int asked = 0;
     BattleHooks::shared().heroTrialLaunched = [&asked](GameScene*) { return ++asked, true; };
