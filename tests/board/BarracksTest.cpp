@@ -1,8 +1,8 @@
 // The barracks tower on a small board: its soldiers walk out to base points on a circle near the road,
 // fill their slots half a second apart and are replaced after the spawn delay when they fall; the
 // player's flag moves their gathering point; a sold or upgraded barracks takes its soldiers off the
-// board; the soldiers' properties reach the slots they name; and bad data gives a log line and the
-// default.
+// board; the soldiers' properties reach the slots they name; the grenade switches on their timed
+// skills and they die with their tower; and bad data gives a log line and the default.
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,7 @@
 #include "framework/XmlLoader.h"
 #include "tests/support/BattleTest.h"
 #include "units/UnitBarracks.h"
+#include "units/UnitSkillRunTasksByTime.h"
 
 namespace game {
 namespace {
@@ -74,7 +75,7 @@ protected:
         return R"(<unit type="tower_spawner" name="barr" unittype="tower" unitlayer="earth" maxlevel="2" radius="130"
             can_be_target="no" )" +
                (attributes.find("spawn_delay") == std::string::npos ? std::string(R"(spawn_delay="2" )") : std::string()) +
-               attributes + R"(><machine_unit/>)" + body +
+               attributes + R"(><machine_unit><transitions><sleep die="death"/></transitions></machine_unit>)" + body +
                (body.find("spawn_units") == std::string::npos
                     ? R"(<spawn_units><unit path="ini/units/soldier.xml"/><unit path="ini/units/soldier.xml"/></spawn_units>)"
                     : "") +
@@ -350,6 +351,39 @@ TEST_F(BarracksTest, BadDataGivesALogLineAndTheDefault) {
     ASSERT_TRUE(plain);
     EXPECT_STREQ(plain->kindName(), "Unit");
     EXPECT_TRUE(log.contains("makes no unit")) << joined(log);
+}
+
+TEST_F(BarracksTest, TheGrenadeSwitchesOnTheSoldiersSkillsAndTheSoldiersDieWithTheirTower) {
+    dir.write("ini/units/grenadier.xml", std::string(R"(<unit type="tower_spawner_unit" unittype="desant" unitlayer="earth"
+        health="50" velocity="100" radius="60"><skills><runeventsbytime frequence="2" active="no"/></skills>)") +
+                                             kSoldierMachine + "</unit>");
+    dir.write("ini/units/barr1.xml",
+              tower("", R"(<spawn_units><unit path="ini/units/grenadier.xml"/>
+                    <unit path="ini/units/grenadier.xml"/></spawn_units>)") );
+    IntrusivePtr<TowerSpawner> barracks = build();
+    frames(40);
+    std::vector<IntrusivePtr<Soldier>> soldiers = barracks->getSoldiers();
+    ASSERT_EQ(soldiers.size(), 2u);
+    auto switchedOn = [](const Soldier& soldier) {
+        auto* skill = dynamic_cast<UnitSkillRunTasksByTime*>(soldier.getSkills().at(0).get());
+        return skill && skill->isActive();
+    };
+    EXPECT_FALSE(switchedOn(*soldiers[0]));
+    barracks->setProperty("skill_barracks_granade", "yes");
+    EXPECT_TRUE(switchedOn(*soldiers[0]) && switchedOn(*soldiers[1])) << "the standing soldiers too";
+    // A soldier spawned later gets it at once.
+    soldiers[1]->setCurrentHealth(0);
+    frames(30);
+    ASSERT_EQ(barracks->getSoldiers().size(), 2u);
+    EXPECT_TRUE(switchedOn(*barracks->getSoldiers()[1]));
+
+    soldiers = barracks->getSoldiers();
+    barracks->die();
+    for (const IntrusivePtr<Soldier>& soldier : soldiers) EXPECT_EQ(soldier->currentStateName(), "death");
+    frames(30);
+    for (const IntrusivePtr<Soldier>& soldier : soldiers) EXPECT_FALSE(inAnyParty(soldier.get()));
+    for (const TowerSpawner::SpawnUnit& slot : barracks->getSpawnUnits())
+        EXPECT_TRUE(!slot.unit || slot.unit == soldiers[0] || slot.unit == soldiers[1]) << "a dying barracks sends out no one";
 }
 
 }  // namespace
