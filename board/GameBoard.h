@@ -123,12 +123,14 @@ public:
     // --- loot ---
 
     // "count" (1) drops, each present with "probability" (1.0), chosen among the children by their
-    // weights.
+    // weights; children that are neither a score nor a bonus item are skipped. The plan is emptied
+    // (its entries point into the list): plan again after loading.
     void loadLoot(const pugi::xml_node& xml);
-    // The drops of the level at evenly spaced deaths over its creeps (every 30th in a league).
+    // The drops of the level at evenly spaced deaths over its creeps (every 30th in a league). A
+    // drawn drop among entries whose weights sum to 0 is no drop.
     void planLoot();
-    // The drop of the entry at the position (a unit began dying there). No loot node is made in this
-    // build yet: the drop is logged once and lost.
+    // The drop of the entry at the position (a unit began dying there): a loot node there on the
+    // field's objects (z-order 0), when the layer is there and the node could be made.
     void createLoot(const Loot& entry, const engine::Vec2& position);
     const std::vector<Loot>& getLoot() const { return loot; }
     const std::queue<std::pair<uint64_t, const Loot*>>& getPlannedLoot() const { return plannedLoot; }

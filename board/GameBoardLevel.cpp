@@ -310,8 +310,13 @@ void GameBoard::loadLoot(const pugi::xml_node& xml) {
     if (n > kMaxLootDrops) log_once("loot: count=\"%s\" is cut to %d drops", count.value(), kMaxLootDrops);
     lootCount = static_cast<uint64_t>(std::clamp(n, 0, kMaxLootDrops));
     lootProbability = readFloat(xml, "probability", 1.0f);
-    for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling())
-        if (child.type() == pugi::node_element) loot.emplace_back(child);
+    // The planned drops point into the entries, which appending may move.
+    plannedLoot = {};
+    for (pugi::xml_node child = xml.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element) continue;
+        Loot entry(child);
+        if (entry.getType() >= 0) loot.push_back(std::move(entry));
+    }
 }
 
 void GameBoard::planLoot() {
@@ -323,6 +328,10 @@ void GameBoard::planLoot() {
         float total = 0;
         for (const Loot& entry : loot) total += entry.getSharedProbability();
         const float x = total * static_cast<float>(random.unit());
+        if (!(total > 0)) {
+            if (!loot.empty()) log_once("loot: the entries' shared_probability sum to 0; no drop is planned");
+            continue;
+        }
         float sum = 0;
         for (const Loot& entry : loot) {
             sum += entry.getSharedProbability();

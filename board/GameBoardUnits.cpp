@@ -630,9 +630,11 @@ void GameBoard::preDeath(const IntrusivePtr<Unit>& unit) {
     }
 }
 
-void GameBoard::createLoot(const Loot& entry, const engine::Vec2&) {
-    log_once("GameBoard: loot on the field is not part of this build; a drop (type %d, amount %d) is lost",
-             entry.getType(), entry.getAmount());
+void GameBoard::createLoot(const Loot& entry, const engine::Vec2& position) {
+    IntrusivePtr<LootNode> node = LootNode::create(entry);
+    if (!node) return;
+    node->setPosition(position);
+    if (gameLayer) gameLayer->addObject(node.get(), 0);
 }
 
 void GameBoard::death(const IntrusivePtr<Unit>& unit) {

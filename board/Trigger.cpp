@@ -13,8 +13,9 @@ namespace game {
 void Trigger::load(const pugi::xml_node& xml) {
     if (const pugi::xml_attribute a = xml.attribute("radius")) {
         const float v = strTo<float>(a.value());
-        if (std::isfinite(v)) radius = v;
-        else log_once("triggers: radius=\"%s\" is no number; 10 is used", a.value());
+        // A negative radius would square into a circle the level never drew.
+        if (std::isfinite(v) && v >= 0) radius = v;
+        else log_once("triggers: radius=\"%s\" is no radius; 10 is used", a.value());
     }
     position = strTo<engine::Vec2>(xml.attribute("pos").value());
     for (pugi::xml_node e = xml.child("events").first_child(); e; e = e.next_sibling()) {

@@ -18,7 +18,8 @@ class Trigger {
 public:
     Trigger() = default;
 
-    // "radius" (keeps 10 when absent), "pos" ("x,y"), and the events of its "events" child.
+    // "radius" (keeps 10 when absent, negative or no number), "pos" ("420x300"), and the events of
+    // its "events" child (an event the loader does not make is left out).
     void load(const pugi::xml_node& xml);
     bool canExecute(const Unit* unit) const;
     // Remembers the unit, runs the events on it, then activates its trigger-driven skills.
