@@ -452,10 +452,13 @@ void TowerSpawner::activateChangeBasePointMode() {
     };
     if (board && hooks.listenTouchPoint && hooks.listenTouchPoint(board, objectId(), listener)) {
         listeningOn = board;
-    } else {
-        log_once("TowerSpawner '%s': the field reports no touched point; the gathering point cannot be moved",
-                 name().c_str());
+        return;
     }
+    // No point will come: the tower does not stay waiting for one, nor its range on show.
+    log_once("TowerSpawner '%s': the field reports no touched point; the gathering point cannot be moved",
+             name().c_str());
+    changeBasePointMode = false;
+    if (objects) hideRadius(objects);
 }
 
 void TowerSpawner::stopListening() {

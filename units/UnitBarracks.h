@@ -129,7 +129,8 @@ public:
     // the marker shows at that route point.
     void setBaseCenterPoint(const engine::Vec2& point, bool showFlag);
     // The tower menu's flag: the tower's range shows, and the next point the player touches becomes
-    // the gathering point.
+    // the gathering point. On a field that reports no point (no interface, or one that only
+    // scrolls) nothing changes (logged once).
     void activateChangeBasePointMode();
     virtual bool getModeChangeBasePointActive() const { return changeBasePointMode; }
     virtual void setModeChangeBasePointActive(bool on) { changeBasePointMode = on; }

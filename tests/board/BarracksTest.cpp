@@ -199,6 +199,13 @@ TEST_F(BarracksTest, TheFlagMovesTheGatheringPointToTheRouteNearTheTouch) {
     // A later touch changes nothing.
     touches.pushevent(engine::Vec2(0, 100));
     EXPECT_EQ(barracks->getBaseCenter(), engine::Vec2(300, 160));
+
+    // A field that reports no point: the tower does not wait for one.
+    engine::testkit::LogCapture log;
+    hooks.listenTouchPoint = [](UnitBoard*, int32_t, std::function<void(const engine::Vec2&)>) { return false; };
+    barracks->activateChangeBasePointMode();
+    EXPECT_FALSE(barracks->getModeChangeBasePointActive());
+    EXPECT_TRUE(log.contains("reports no touched point"));
 }
 
 TEST_F(BarracksTest, ASoldOrUpgradedBarracksTakesItsSoldiersOffTheBoard) {
