@@ -6,7 +6,8 @@
 //
 // The input is the file of the first level, read for the level and for its hard twin, and the file
 // of the first survival level; each is then loaded onto a board, which runs a few frames (every
-// announced wave started at once).
+// announced wave started at once; the creeps that moved passed through the triggers). Then every
+// creep on the field dies, so the planned loot drops, and each loot node is collected twice.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 
 #include "board/BoardLayer.h"
 #include "board/GameBoard.h"
+#include "board/Loot.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/device/Device.h"
 #include "engine/files/FileSystem.h"
@@ -101,6 +103,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
               "<sleep move=\"move\"/><move die=\"death\"/><death stop=\"stop\"/></transitions></machine_unit></unit>");
     writeText("ini/units/post1.xml", "<unit unittype=\"tower\" name=\"post\" maxlevel=\"2\" radius=\"80\"/>");
     writeText("ini/units/post2.xml", "<unit template=\"ini/units/post1.xml\" radius=\"90\"/>");
+    // The loot node: a button that collects it, gone a moment after.
+    fs.createDirectory(root() + "/ini/loot");
+    writeText("ini/loot/loot.xml",
+              "<node collect_time=\"0.1\"><node type=\"menu\"><node type=\"menuitem\" callback=\"collect\"/></node>"
+              "<events><e name=\"on_collect\"><removeself/></e></events></node>");
     return 0;
 }
 
@@ -135,6 +142,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 board->update(0.5f);
                 board->resumeWaves();
             }
+            for (const auto& [party, units] : game::GameBoard::PartyUnits(board->getAllUnits()))
+                for (const game::IntrusivePtr<game::Unit>& unit : units)
+                    if (unit->getType() == game::UnitType::creep) unit->setCurrentHealth(0);
+            board->dispatchDeathUnits();
+            std::vector<game::IntrusivePtr<game::LootNode>> loot;
+            for (engine::Node* child : field.field->children())
+                if (auto* node = dynamic_cast<game::LootNode*>(child)) loot.emplace_back(node);
+            for (const auto& node : loot) {
+                node->collect();
+                node->collect();
+            }
+            board->update(0.5f);
             board->clear();
             board->setLayer(nullptr);
             board = nullptr;

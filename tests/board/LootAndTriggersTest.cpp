@@ -221,5 +221,19 @@ TEST_F(LootAndTriggersTest, ATriggerRunsOncePerUnitThatPasses) {
     EXPECT_EQ(journal(), (std::vector<std::string>{"first", "second"}));
 }
 
+// The second sample level drops its three kinds of loot and shades the units on its second stretch.
+TEST_F(LootAndTriggersTest, TheSecondSampleLevelHasLootAndATrigger) {
+    board->loadLevel(LevelDescriptor(1, GameMode::normal));
+    ASSERT_EQ(board->getLoot().size(), 3u);
+    EXPECT_EQ(board->getLoot()[0].getScore(), mg::Resource(mg::Resource::Level));
+    EXPECT_EQ(board->getLoot()[2].getBonusitem(), "bonusitem_ice");
+    EXPECT_EQ(board->getLootCount(), 3u);
+    EXPECT_LE(board->getPlannedLoot().size(), 3u);
+    ASSERT_EQ(board->getTriggers().size(), 1u);
+    IntrusivePtr<Unit> scout = unit("scout", {820, 340});
+    board->onMove(scout.get());
+    EXPECT_EQ(scout->opacity(), 170);
+}
+
 }  // namespace
 }  // namespace game
