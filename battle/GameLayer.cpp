@@ -9,6 +9,7 @@
 #include "battle/MenuCreateTower.h"
 #include "battle/MenuDig.h"
 #include "battle/MenuTower.h"
+#include "battle/MenuTowerSkills.h"
 #include "battle/ShootsEffects.h"
 #include "battle/TutorialManager.h"
 #include "core/AudioEngine.h"
@@ -136,6 +137,23 @@ void GameLayer::createMenuDig() {
     if (!menuDig) return;
     menuDig->disappearance();
     interface->addChild(menuDig.get(), kMenuZ);
+}
+
+void GameLayer::createMenuTowerSkills(Unit* tower) {
+    closeMenuTowerSkills();
+    if (!tower || !interface) return;
+    menuTowerSkills = MenuTowerSkills::create(this, tower);
+    if (!menuTowerSkills) return;
+    menuTowerSkills->setPosition(tower->position());
+    menuTowerSkills->runEvent("appearance");
+    interface->addChild(menuTowerSkills.get(), kMenuZ);
+}
+
+void GameLayer::closeMenuTowerSkills() {
+    if (!menuTowerSkills) return;
+    const IntrusivePtr<MenuTowerSkills> menu = std::move(menuTowerSkills);
+    menu->disappearance();
+    menu->removeFromParent();
 }
 
 void GameLayer::closeMenuTower() {
@@ -434,14 +452,18 @@ bool GameLayer::onClickByObject(const IntrusivePtr<Unit>& unit) {
         const bool showmenu = strTo<bool>(unit->getParamCollection().get("showmenu", "yes"));
         if (showmenu && unit != selectedUnit) {
             closeMenuTowerSkills();
-            // At its last level the skills menu would open in place of the tower menu; it is not part
-            // of this build, so the tower menu opens (with no upgrade to offer).
-            if (menuTower) {
-                menuTower->setUnit(unit);
-                menuTower->setPosition(unit->position());
-                menuTower->appearance();
+            // At its last level a tower with skills gets the skills menu in place of the tower menu.
+            if (unit->getLevel() >= unit->getMaxLevel()) createMenuTowerSkills(unit.get());
+            if (!menuTowerSkills) {
+                if (menuTower) {
+                    menuTower->setUnit(unit);
+                    menuTower->setPosition(unit->position());
+                    menuTower->appearance();
+                }
+                selectedUnit = unit;
+            } else {
+                closeMenuTower();
             }
-            selectedUnit = unit;
         } else {
             if (selectedUnit) selectedUnit->runEvent("ondeselect");
             closeMenuTower();

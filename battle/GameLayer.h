@@ -30,6 +30,7 @@ class GameInterface;
 class MenuCreateTower;
 class MenuDig;
 class MenuTower;
+class MenuTowerSkills;
 
 class GameLayer : public LayerExt, public LayerBlur, public BoardLayer {
 public:
@@ -147,8 +148,12 @@ public:
     void closeMenuTower();
     void closeMenuCreateTower();
     void closeMenuDig();
-    // The skills menu is not part of this build.
-    void closeMenuTowerSkills() {}
+    // A new skills menu over the tower (any earlier one closed), on the interface; none when the
+    // tower has no skills.
+    void createMenuTowerSkills(Unit* tower);
+    // The skills menu's disappearance, when one exists; the layer lets go of it.
+    void closeMenuTowerSkills();
+    MenuTowerSkills* getMenuTowerSkills() const { return menuTowerSkills.get(); }
     // The build menu's buttons of the tower only close the menu.
     void excludeTower(const std::string& name);
     MenuCreateTower* getMenuCreateTower() const { return menuCreateTower.get(); }
@@ -190,6 +195,7 @@ private:
     unsigned maxScoreForStartWave = 0;
     IntrusivePtr<MenuCreateTower> menuCreateTower;
     IntrusivePtr<MenuTower> menuTower;
+    IntrusivePtr<MenuTowerSkills> menuTowerSkills;
     IntrusivePtr<MenuDig> menuDig;
     std::string scoreOnDeathPath;
     float timeRate = 1.0f;

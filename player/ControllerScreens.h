@@ -60,6 +60,9 @@ struct ControllerScreens {
     std::function<Window(engine::Scene* battle, int result, const UniversalAward& award, int cost,
                          const FinishLevelParams& finish)>
         createLevelStatistic;
+    // HeroTestDriveLayer::create(battle scene, hero, restart): the hero test drive over a battle; the
+    // caller pushes it onto the scene. Empty (or an empty result): the test drive does not open.
+    std::function<Window(engine::Scene* battle, const std::string& hero, bool restart)> createHeroTestDrive;
     // TutorialManager::dispatch(event) with no node.
     std::function<void(const std::string& event)> dispatchTutorial;
 

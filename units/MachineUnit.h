@@ -95,6 +95,8 @@ public:
     void setShotsLeft(int value) { shotsLeft = value; }
     int getChargeVolume() const { return chargeVolume; }
     float getShotDelay() const { return shotDelay; }
+    // The pause before each shot of a burst (events that speed towers up change it).
+    void setShotDelay(float value) { shotDelay = value; }
     bool getHaveTarget() const { return haveTarget; }
     float getCockingDuration() const { return cockingDuration; }
     float getChargingDuration() const { return chargingDuration; }

@@ -296,7 +296,7 @@ TEST_F(SampleTowersTest, TheSampleTableReadsItsLevelFiles) {
         EXPECT_EQ(table->get_spd(r.tower, r.level), r.spd);
     }
     EXPECT_EQ(table->getCost("crossbow", 4), 999u);
-    EXPECT_EQ(table->getSkills("crossbow").size(), 1u);
+    EXPECT_EQ(table->getSkills("crossbow").size(), 2u);
 }
 
 TEST_F(SampleTowersTest, TheLaboratoryBadgeShowsWhenTheTablesNextPriceCanBePaid) {

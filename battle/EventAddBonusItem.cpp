@@ -1,0 +1,41 @@
+#include "battle/EventAddBonusItem.h"
+
+#include "core/Convert.h"
+#include "core/LogOnce.h"
+#include "framework/Factory.h"
+#include "player/UserData.h"
+
+namespace game {
+
+namespace {
+
+[[maybe_unused]] const bool kRegistered =
+    (Factory::supplyGameType("addbonusitem", Factory::defaultCreator<EventAddBonusItem>()), true);
+
+}  // namespace
+
+void EventAddBonusItem::setParam(const std::string& name, const std::string& value) {
+    if (name == "item") {
+        item = strTo<int>(value);
+        hasItem = true;
+    } else if (name == "count") {
+        count = strTo<int>(value);
+        hasCount = true;
+    } else {
+        EventBase::setParam(name, value);
+    }
+}
+
+std::string EventAddBonusItem::getParam(const std::string&) { return std::string(); }
+
+void EventAddBonusItem::execute(NodeExt*) {
+    if (!hasItem || !hasCount) {
+        log_once("addbonusitem: without \"item\" and \"count\" nothing is granted");
+        return;
+    }
+    UserData* store = UserData::shared();
+    store->bonusitem_add(item, count);
+    store->savePlayer();
+}
+
+}  // namespace game
