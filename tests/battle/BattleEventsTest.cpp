@@ -285,6 +285,18 @@ TEST_F(BattleEventsTest, EachEventKindDoesItsWorkOnTheUnitOrTheLayer) {
     }
 }
 
+TEST_F(BattleEventsTest, TheSampleHardGameSendsAPackOfScoutsWithItsThirdWave) {
+    const size_t before = creeps().size();
+    board->runEvent("startwave3hard");
+    const std::vector<Unit*> now = creeps();
+    ASSERT_EQ(now.size(), before + 3);
+    for (size_t i = before; i < now.size(); ++i) {
+        EXPECT_EQ(now[i]->name(), "scout");
+        // Started on the road's first stretch (y 500), from the nearest point to the circle's.
+        EXPECT_FLOAT_EQ(now[i]->position().y, 500);
+    }
+}
+
 TEST_F(BattleEventsTest, TheHeroTestDriveOpensOverTheBattleOnlyWithHeroes) {
     IntrusivePtr<EventBase> drive = event(R"(<herotestsrive hero="hero2"/>)");
     ASSERT_TRUE(drive);
