@@ -34,6 +34,10 @@ void EventAddBonusItem::execute(NodeExt*) {
         return;
     }
     UserData* store = UserData::shared();
+    if (count <= 0 || store->bonusitem_index_to_name(item).empty()) {
+        log_once("addbonusitem: no bonus item %d, or a count of %d; nothing is granted", item, count);
+        return;
+    }
     store->bonusitem_add(item, count);
     store->savePlayer();
 }

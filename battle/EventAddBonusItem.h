@@ -1,6 +1,7 @@
 #pragma once
 // "addbonusitem": "count" pieces of the bonus item of index "item" join the player's stock, and the
-// player's state is saved. Without "item" or "count" the event grants nothing (logged once).
+// player's state is saved. Without "item" or "count", for an index no item has, or for a count
+// below 1, the event grants nothing (logged once).
 
 #include <string>
 

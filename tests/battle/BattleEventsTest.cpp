@@ -17,6 +17,7 @@
 #include "engine/testkit/LogCapture.h"
 #include "framework/NodeExt.h"
 #include "framework/XmlLoader.h"
+#include "map/HeroTestDriveLayer.h"
 #include "player/BaseController.h"
 #include "player/ScoreCounter.h"
 #include "player/UserData.h"
@@ -243,6 +244,16 @@ TEST_F(BattleEventsTest, EachEventKindDoesItsWorkOnTheUnitOrTheLayer) {
              return static_cast<NodeExt*>(t.layer.get());
          },
          [&](BattleEventsTest&) { EXPECT_EQ(UserData::shared()->bonusitem_count(1), static_cast<int>(before)); }},
+        {"addbonusitem of an index no item has, or of a negative count, grants nothing",
+         R"(<addbonusitem item="999" count="2"/>)",
+         [&](BattleEventsTest& t) {
+             before = static_cast<size_t>(UserData::shared()->bonusitem_count(1));
+             return static_cast<NodeExt*>(t.layer.get());
+         },
+         [&](BattleEventsTest&) {
+             EXPECT_EQ(UserData::shared()->bonusitem_count(999), 0);
+             EXPECT_EQ(UserData::shared()->bonusitem_count(1), static_cast<int>(before));
+         }},
         {"a bullet at a creep in range",
          R"(<createbullet path="ini/units/arrow.xml" radius="300" offset="0x20"/>)",
          [&](BattleEventsTest& t) {
@@ -316,6 +327,13 @@ TEST_F(BattleEventsTest, TheHeroTestDriveOpensOverTheBattleOnlyWithHeroes) {
     drive->execute(layer.get());
     EXPECT_EQ(opened, std::vector<std::string>{"hero2"});
     BaseController::screens().createHeroTestDrive = kept;
+
+    // The game's own hook opens the test drive window on the battle scene.
+    ASSERT_TRUE(kept);
+    drive->execute(layer.get());
+    bool shown = false;
+    for (engine::Node* child : scene->children()) shown = shown || dynamic_cast<HeroTestDriveLayer*>(child);
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(BattleEventsTest, BadInputIsLoggedAndChangesNothing) {
