@@ -702,7 +702,9 @@ void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigne
 
     const CompiledDocument* doc = known->doc;
     if (const CompiledDocument::Element* e = known->compiled) {
-        // The element children from the compiled form, without walking the document's nodes.
+        // The element children from the compiled form, without walking the document's nodes; the
+        // node's list grows once for all of them.
+        if (e->childCount > 0) node->reserveChildren(node->childCount() + e->childCount);
         for (uint32_t k = 0; k < e->childCount; ++k) {
             const uint32_t index = doc->children[e->firstChild + k];
             const CompiledDocument::Element& c = doc->elements[index];

@@ -36,6 +36,11 @@ public:
     virtual const std::vector<Node*>& children() const { return children_; }
     virtual std::vector<Node*>& children() { return children_; }
     virtual size_t childCount() const { return children_.size(); }
+    // Room for this many children of the node's own list in all, so that adding them one by one
+    // does not grow the list at every few (a builder that knows how many come). Changes nothing else.
+    void reserveChildren(size_t count) {
+        if (count > children_.capacity()) children_.reserve(count);
+    }
     virtual Node* childByName(const std::string& name) const;
     Node* childByTag(int tag) const;
     Node* parent() const { return parent_; }
