@@ -1,8 +1,12 @@
 #include "widgets/Text.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "core/Language.h"
 #include "core/LogOnce.h"
 #include "core/NodePaths.h"
+#include "core/ObServer.h"
 #include "engine/text/TTFConfig.h"
 #include "framework/Factory.h"
 
@@ -18,14 +22,72 @@ namespace {
 
 }  // namespace
 
-Text::Text() {
-    Language::shared()->languageChanged.add(objectId(), [this] { onChangeLocalisation(); });
-}
+// The live labels, a list through the labels themselves: a label joins and leaves it without an
+// allocation, and one subscription to the language changes (per localisation object) tells them all.
+struct LiveTexts {
+    Text* first = nullptr;
+    Text* last = nullptr;
+    int32_t subscriber = allocateSubscriberId();
+    // The changes being told (nested when a label's update changes the language again): the label
+    // each tells next and the last label it tells, both moved on when a label leaves.
+    struct Telling {
+        Text* next;
+        Text* last;
+    };
+    std::vector<Telling*> tellings;
 
-Text::~Text() {
-    // At process exit the localisation may be gone before the last labels.
-    if (Language::isLive()) Language::shared()->languageChanged.remove(objectId());
-}
+    static LiveTexts& shared() {
+        static auto* live = new LiveTexts;  // outlives every label
+        return *live;
+    }
+
+    void join(Text* text) {
+        text->previousLive_ = last;
+        if (last) last->nextLive_ = text;
+        else first = text;
+        last = text;
+        Language* language = Language::shared();
+        if (!language->languageChanged.has(subscriber))
+            language->languageChanged.add(subscriber, [] { LiveTexts::shared().tell(); });
+    }
+
+    void leave(Text* text) {
+        for (Telling* t : tellings) {
+            if (t->last == text) {
+                // The labels before it that wait stay; none after it was live when the change began.
+                if (t->next == text) t->next = nullptr;
+                t->last = text->previousLive_;
+                if (!t->last) t->next = nullptr;
+            } else if (t->next == text) {
+                t->next = text->nextLive_;
+            }
+        }
+        if (text->previousLive_) text->previousLive_->nextLive_ = text->nextLive_;
+        else first = text->nextLive_;
+        if (text->nextLive_) text->nextLive_->previousLive_ = text->previousLive_;
+        else last = text->previousLive_;
+        text->previousLive_ = text->nextLive_ = nullptr;
+    }
+
+    // Every label live when the change began, in order.
+    void tell() {
+        Telling telling{first, last};
+        tellings.push_back(&telling);
+        struct Pop {
+            std::vector<Telling*>& v;
+            ~Pop() { v.pop_back(); }
+        } pop{tellings};
+        while (Text* text = telling.next) {
+            const bool final = text == telling.last;
+            telling.next = final ? nullptr : text->nextLive_;
+            text->onChangeLocalisation();
+        }
+    }
+};
+
+Text::Text() { LiveTexts::shared().join(this); }
+
+Text::~Text() { LiveTexts::shared().leave(this); }
 
 bool Text::init() { return engine::Label::init() && NodeExt::init(); }
 

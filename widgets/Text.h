@@ -22,7 +22,9 @@ namespace game {
 class Text : public engine::Label, public NodeExt, public TextProperties, public StretchReceiver {
 public:
     TDG_CREATE_FUNC(Text)
-    // Subscribes to the language changes (and so makes the localisation when it does not exist yet).
+    // Joins the labels told of language changes (and so makes the localisation when it does not exist
+    // yet). Labels are told in the order they were made; one made during a change is told from the
+    // next change on, and one destroyed during a change is not told any more.
     Text();
     ~Text() override;
 
@@ -65,8 +67,14 @@ public:
     const char* kindName() const override { return "GameText"; }
 
 private:
+    friend struct LiveTexts;
+
     void applyTTFFont();
     void applyWidth();
+
+    // The live labels in creation order, told of language changes through one subscription.
+    Text* previousLive_ = nullptr;
+    Text* nextLive_ = nullptr;
 
     Strech stretch_;
     engine::Vec2 rememberedScale_{1, 1};

@@ -75,6 +75,66 @@ TEST_F(TextTest, ShowsTheLocalisedTextAndFollowsTheLanguageWithItsFirstKey) {
     EXPECT_EQ(empty->string(), "Beenden") << "an empty text is no key";
 }
 
+// A label that counts its texts and, at a language change, lets another label go and makes one.
+class ChangingText : public Text {
+public:
+    TDG_CREATE_FUNC(ChangingText)
+    int texts = 0;
+    IntrusivePtr<Text> victim;
+    IntrusivePtr<Text> made;
+    bool makeOne = false;
+    void setString(const std::string& text) override {
+        ++texts;
+        Text::setString(text);
+        victim = nullptr;
+        if (makeOne) {
+            makeOne = false;
+            made = ChangingText::create();
+            made->setString("quit");
+        }
+    }
+};
+
+TEST_F(TextTest, LabelsMadeOrDestroyedDuringALanguageChange) {
+    IntrusivePtr<ChangingText> before = ChangingText::create();
+    before->setString("play");
+    IntrusivePtr<ChangingText> changer = ChangingText::create();
+    changer->setString("play");
+    IntrusivePtr<ChangingText> after = ChangingText::create();
+    after->setString("quit");
+    IntrusivePtr<ChangingText> last = ChangingText::create();
+    last->setString("quit");
+    // Only the changer holds them: they go during the change, before their turn.
+    changer->victim = after;
+    after = nullptr;
+    changer->makeOne = true;
+    Language::shared()->set("de");
+    EXPECT_EQ(before->string(), "Spielen");
+    EXPECT_EQ(changer->string(), "Spielen");
+    EXPECT_EQ(last->string(), "Beenden") << "the labels after a destroyed one are told";
+    auto* made = static_cast<ChangingText*>(changer->made.get());
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->texts, 1) << "a label made during the change is told from the next one on";
+    EXPECT_EQ(made->string(), "Beenden");
+    Language::shared()->set("en");
+    EXPECT_EQ(made->texts, 2);
+    EXPECT_EQ(made->string(), "Quit");
+    EXPECT_EQ(before->texts, 3);
+
+    // The last label of the list going while the change is told: nothing after it is told.
+    IntrusivePtr<ChangingText> first = ChangingText::create();
+    first->setString("play");
+    IntrusivePtr<ChangingText> end = ChangingText::create();
+    end->setString("play");
+    before->victim = end;
+    end = nullptr;
+    changer->made = nullptr;
+    last = nullptr;
+    changer = nullptr;
+    Language::shared()->set("de");
+    EXPECT_EQ(first->string(), "Spielen");
+}
+
 TEST_F(TextTest, StretchIsFittedAgainAfterEveryTextChangeWithTrueTypeMetrics) {
     IntrusivePtr<Text> label = Text::create();
     label->setTTFFontName(kFont);
