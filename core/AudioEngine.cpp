@@ -4,6 +4,7 @@
 
 #include "core/Config.h"
 #include "core/CoreHooks.h"
+#include "core/Singlton.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/files/FileSystem.h"
 
@@ -24,6 +25,20 @@ constexpr float kDefaultSoundVolume = 1.0f;
 constexpr float kDefaultMusicVolume = 0.3f;
 
 engine::AudioBackend& backend() { return engine::AudioBackend::shared(); }
+
+// The hooks go with the engine they serve: a reset of the singletons (between tests) drops them with
+// it, since they hold what their installer captured.
+[[maybe_unused]] const bool kJoinsTheReset = (addSingletonReset([] {
+                                                  getIsSoundEnabled = nullptr;
+                                                  getIsMusicEnabled = nullptr;
+                                                  setSoundEnabled = nullptr;
+                                                  setMusicEnabled = nullptr;
+                                                  loadSoundVolume = nullptr;
+                                                  loadMusicVolume = nullptr;
+                                                  saveSoundVolume = nullptr;
+                                                  saveMusicVolume = nullptr;
+                                              }),
+                                              true);
 
 }  // namespace
 

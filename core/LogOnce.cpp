@@ -5,6 +5,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "core/Singlton.h"
 #include "engine/base/Log.h"
 
 namespace game {
@@ -23,6 +24,15 @@ Memory& memory() {
     static auto* m = new Memory;  // never destroyed: messages may be logged during static destruction
     return *m;
 }
+
+// A reset of the singletons (between tests) forgets the texts logged so far, so each test sees its
+// own first lines.
+[[maybe_unused]] const bool kJoinsTheReset = (addSingletonReset([] {
+                                                  Memory& m = memory();
+                                                  std::lock_guard lock(m.mutex);
+                                                  m.seen.clear();
+                                              }),
+                                              true);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "core/TowerRadius.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/Config.h"
 #include "core/ImageManager.h"
@@ -21,7 +22,16 @@ IntrusivePtr<engine::Sprite>& circle() {
     static IntrusivePtr<engine::Sprite> sprite;
     return sprite;
 }
-[[maybe_unused]] const bool kJoinsTheReset = (addSingletonReset([] { circle() = nullptr; }), true);
+// The ratio, read at its first use: the guard logs a bad setting once and no frame parses it again.
+std::optional<float>& cachedRatio() {
+    static std::optional<float> ratio;
+    return ratio;
+}
+[[maybe_unused]] const bool kJoinsTheReset = (addSingletonReset([] {
+                                                  circle() = nullptr;
+                                                  cachedRatio().reset();
+                                              }),
+                                              true);
 
 float readIsometricRatio() {
     const float value = Config::shared()->get<float>(kIsometricKey);
@@ -42,8 +52,9 @@ float scaleFor(float radius, float size) {
 }  // namespace
 
 float getIsometricRatio() {
-    static const float ratio = readIsometricRatio();
-    return ratio;
+    std::optional<float>& ratio = cachedRatio();
+    if (!ratio) ratio = readIsometricRatio();
+    return *ratio;
 }
 
 bool checkRadiusByEllipse(const engine::Vec2& a, const engine::Vec2& b, float radius) {

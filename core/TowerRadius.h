@@ -8,7 +8,8 @@
 
 namespace game {
 
-// The setting "isometricValue", read on the first call and kept for the rest of the process. Every
+// The setting "isometricValue", read on the first call and kept for the rest of the process (a reset
+// of the singletons, between tests, forgets it). Engine thread. Every
 // reader of the setting goes through here: a value that is absent or not above 0 reads as 1 (no
 // flattening), logged once, so nothing ever divides by it.
 float getIsometricRatio();

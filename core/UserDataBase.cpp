@@ -25,10 +25,10 @@ constexpr char kRoot[] = "root";
 constexpr char kValue[] = "value";
 constexpr char kPlayedRewardedVideoCount[] = "playRewardedVideoCount";
 
-// Taken once: the store keeps one file for the life of the process.
-const std::string& userDataFilePath() {
-    static const std::string path = engine::FileSystem::shared().writableDirectory() + UserDataBase::PATH_TO_SAVE;
-    return path;
+// Read at each use (a load or a save), so a store made after the writable directory moved (a test's
+// fresh directory) keeps its file there.
+std::string userDataFilePath() {
+    return engine::FileSystem::shared().writableDirectory() + UserDataBase::PATH_TO_SAVE;
 }
 
 bool isLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -50,7 +50,7 @@ UserDataBase::~UserDataBase() {
 UserDataBase* UserDataBase::shared() { return _instance; }
 
 void UserDataBase::loadFile() {
-    const std::string& path = userDataFilePath();
+    const std::string path = userDataFilePath();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec) && !ec) return;  // the first launch
     std::string bytes;

@@ -8,6 +8,7 @@
 #include "core/Convert.h"
 #include "core/ImageManager.h"
 #include "core/LogOnce.h"
+#include "core/Singlton.h"
 #include "engine/files/FileSystem.h"
 #include "engine/sprites/TextureCache.h"
 #include "engine/ui/Button.h"
@@ -52,6 +53,16 @@ std::optional<engine::Rect> listedInsets(const std::string& name, bool normalize
 }  // namespace
 
 std::map<std::string, xmlLoader::NineScaleInfo> xmlLoader::_nineScaleInfo;
+
+namespace {
+// The table is read once per process; a reset of the singletons (between tests) forgets it, so the
+// next use reads it again.
+[[maybe_unused]] const bool kJoinsTheReset = (addSingletonReset([] {
+                                                  xmlLoader::_nineScaleInfo.clear();
+                                                  nineScaleInfoRead() = false;
+                                              }),
+                                              true);
+}  // namespace
 
 void setImage(const std::string& name, const ImageFrameSetter& onFrame, const ImageFileSetter& onFile,
               const ImageRectSetter& onRect, const ImageResTypeSetter& onResType) {

@@ -68,6 +68,13 @@ engine::Action* delayThen(float seconds, std::function<void()> fn) {
 
 }  // namespace
 
+namespace {
+// The constructor makes the model file's path absolute in the writable directory of its time; a reset
+// of the singletons (between tests) puts the plain name back, so the next controller takes its own.
+[[maybe_unused]] const bool kModelPathJoinsTheReset =
+    (addSingletonReset([] { BaseController::PATH_TO_USER = UserModelHost::PATH_TO_USER; }), true);
+}  // namespace
+
 ControllerScreens& BaseController::screens() {
     static ControllerScreens hooks;
     return hooks;

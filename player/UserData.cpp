@@ -4,12 +4,14 @@
 #include <climits>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <sstream>
 
 #include "core/AtomicFile.h"
 #include "core/Config.h"
 #include "core/Convert.h"
 #include "core/TimeTexts.h"
+#include "core/Singlton.h"
 #include "core/UserDataKeys.h"
 #include "engine/base/Log.h"
 #include "framework/XmlLoader.h"
@@ -37,6 +39,14 @@ int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_M
 
 std::string bonusKey(int index) { return k::kBonusItem + toStr<unsigned>(static_cast<unsigned>(index)); }
 
+// The facade; destroyed at process exit, or by a reset of the singletons (between tests), after
+// which the next shared() loads the store afresh from the writable directory of that time.
+std::unique_ptr<UserData>& facade() {
+    static std::unique_ptr<UserData> instance;
+    return instance;
+}
+[[maybe_unused]] const bool kJoinsTheReset = (addSingletonReset([] { facade().reset(); }), true);
+
 }  // namespace
 
 // --- creation and saving ---
@@ -51,7 +61,9 @@ UserData::~UserData() {
 }
 
 UserData* UserData::shared() {
-    static UserData instance;
+    std::unique_ptr<UserData>& slot = facade();
+    if (!slot) slot.reset(new UserData);
+    UserData& instance = *slot;
     if (!_instance) _instance = &instance;
     // Seconds since 1970 outgrow 32 bits in 2038; the stamp is plain decimal text.
     if (std::strtoll(instance.get_string(k::kFirstLaunchTime, "0").c_str(), nullptr, 10) == 0)

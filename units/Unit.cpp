@@ -77,7 +77,8 @@ void Unit::setUpgradedUnit(Unit* previous) {
 }
 
 std::string Unit::getFolderPath(UnitType unitType) {
-    static const bool inSubDirs = Config::shared()->get<bool>("unitsInSubDirs");
+    // Read at each call (a lookup per unit file), so a change of the setting is seen.
+    const bool inSubDirs = Config::shared()->get<bool>("unitsInSubDirs");
     switch (unitType) {
         case UnitType::creep: return inSubDirs ? "ini/units/creep" : "ini/units";
         case UnitType::tower: return inSubDirs ? "ini/units/tower" : "ini/units";

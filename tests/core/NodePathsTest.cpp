@@ -157,7 +157,10 @@ TEST_F(NodePaths, StrechNode) {
     strechNode(nullptr, s);
 }
 
-TEST(LogOnce, SameTextOnceDifferentTextsEach) {
+// The memory of logged texts is process-wide: the kit's reset empties it before each test.
+class LogOnce : public testing_support::GameTest {};
+
+TEST_F(LogOnce, SameTextOnceDifferentTextsEach) {
     engine::testkit::LogCapture log;
     log_once("tower %d has no level %d", 3, 4);
     log_once("tower %d has no level %d", 3, 4);
@@ -166,7 +169,7 @@ TEST(LogOnce, SameTextOnceDifferentTextsEach) {
     EXPECT_EQ(log.count("tower 3 has no level 5"), 1);
 }
 
-TEST(LogOnce, ForgetsEverythingWhenItsMemoryIsFull) {
+TEST_F(LogOnce, ForgetsEverythingWhenItsMemoryIsFull) {
     engine::testkit::LogCapture log;
     log_once("first");
     for (int i = 0; i < 4095; ++i) log_once("filler %d", i);

@@ -24,7 +24,7 @@ protected:
     }
 };
 
-// The ratio is read once per process, so each setting is its own test.
+// The ratio is read once and kept until the singletons are reset, so each setting is its own test.
 struct RatioCase {
     const char* setting;  // null: the key is absent
     float ratio;

@@ -23,8 +23,10 @@ namespace game::testing_support {
 template <class Base>
 class BasicGameTest : public Base {
 protected:
-    // Taken before any SetUp, so a fixture that calls EngineTest::SetUp directly keeps it too.
-    BasicGameTest() : screens_(BaseController::screens()) {}
+    // Taken before any SetUp, so a fixture that calls EngineTest::SetUp directly keeps it too. A
+    // plain TEST before this one, run in the same process, may have left game state behind: it is
+    // let go first, so that every game test starts from the state of a fresh process.
+    BasicGameTest() : screens_((resetSingletons(), BaseController::screens())) {}
 
     void releaseSharedState() override {
         BaseController::screens() = screens_;
