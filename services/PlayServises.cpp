@@ -1,6 +1,7 @@
 #include "services/PlayServises.h"
 
 #include "core/JavaBind.h"
+#include "core/Singlton.h"
 #include "core/UserDataBase.h"
 #include "engine/base/Log.h"
 #include "framework/ParamCollection.h"
@@ -29,6 +30,23 @@ std::string PlayServises::userName;
 std::string PlayServises::userNickname;
 std::string PlayServises::playerId;
 std::function<void(const std::string&)> PlayServises::CloudUserData::cloudNotify;
+
+namespace {
+// The session with the services ends with a reset of the singletons (between tests): the player is
+// signed out and no cloud save is under way. The listeners stay; their owners remove them.
+[[maybe_unused]] const bool kJoinsTheReset = (addSingletonReset([] {
+                                                  PlayServises::resetSession();
+                                              }),
+                                              true);
+}  // namespace
+
+void PlayServises::resetSession() {
+    connected = false;
+    syncProcess = false;
+    userName.clear();
+    userNickname.clear();
+    playerId.clear();
+}
 
 bool PlayServises::isConnected() { return connected; }
 bool PlayServises::isSyncProcess() { return syncProcess; }

@@ -35,6 +35,9 @@ public:
     static const std::string& getUserNickname() { return userNickname; }
     // The name the player typed ("player_changed_name") when there is one, else the account's name.
     static std::string getPlayerName();
+    // Signed out, no cloud transfer under way, no account names: as at start-up. Run by the reset
+    // of the singletons.
+    static void resetSession();
 
     // Sign-in succeeded, or failed (also after signing out).
     static Event OnConnected;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/LogOnce.h"
+#include "core/Singlton.h"
 #include "engine/base/Log.h"
 #include "player/mg/Factory.h"
 #include "player/mg/XmlFields.h"
@@ -37,6 +38,18 @@ void nameByKey(const char* section, std::map<std::string, Record>& records) {
 DataStorage* DataStorage::shared() {
     static DataStorage store;
     return &store;
+}
+
+namespace {
+[[maybe_unused]] const bool kJoinsTheReset = (addSingletonReset([] { DataStorage::shared()->unload(); }), true);
+}  // namespace
+
+void DataStorage::unload() {
+    loaded = false;
+    retireAll(mines, retiredMines);
+    retireAll(bonus_upgrades, retiredBonusUpgrades);
+    retireAll(bonus_upgrade_levelses, retiredBonusUpgradeLevelses);
+    retireAll(bonus_unlocks, retiredBonusUnlocks);
 }
 
 template <class Record>

@@ -43,6 +43,9 @@ public:
     void initialize_xml(const std::string& text);
     // True once initialize_xml has run: records read before that cannot be checked against the data.
     bool isLoaded() const { return loaded; }
+    // Back to the state before the first reading: no records (retired, so their addresses stay
+    // good) and not loaded. Run by the reset of the singletons (between tests).
+    void unload();
 
     std::string get_type() const { return TYPE; }
     // The four maps, in the order "mines", "bonus_upgrades", "bonus_upgrade_levelses",

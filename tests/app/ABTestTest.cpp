@@ -40,8 +40,10 @@ protected:
     }
     static std::string stored(const std::string& test) { return UserData::shared()->get_string(ABTest::storeKey(test)); }
     static std::string value(const std::string& test) { return ABTest::shared()->getStringValue(test); }
-    // A fresh service, as at the next launch; the player's store stays.
+    // A fresh service, as at the next launch; the player's store stays: it is written to its file,
+    // which the next launch's store reads (the reset lets the store go with the services).
     static ABTest* relaunch() {
+        EXPECT_TRUE(UserData::shared()->save(false));
         resetSingletons();
         return ABTest::shared();
     }
