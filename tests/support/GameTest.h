@@ -2,8 +2,9 @@
 // The base of every game test: the engine's fixture (a fresh engine, a fixed clock and seed, the
 // fixtures folder, a writable directory, the live-object check at the end), and before that check
 // the game's process-wide state let go:
-// - the controller's screen entries are put back as they were when the test began (a test's
-//   stand-ins capture the test), as taken when the fixture was made;
+// - the hook tables the subsystems fill as they register (the controller's screen entries, the
+//   board's, the model's, the core's and the badges' sources) are put back as they were when the
+//   test began (a test's stand-ins capture the test), as taken when the fixture was made;
 // - every Singlton instance is destroyed, newest first, together with the caches that join the reset
 //   (addSingletonReset): the next shared() makes a fresh one.
 // So a test that made the controller, the score counter or the fuel timer leaves no object behind,
@@ -13,10 +14,16 @@
 // (the player's model and the controller), WindowTest (windows and events), ControlsTest (widgets
 // on a running scene), SampleAssetsTest and SampleTextsTest (the sample game in assets/).
 
+#include <utility>
+
+#include "board/BoardHooks.h"
+#include "core/CoreHooks.h"
 #include "core/Singlton.h"
 #include "engine/testkit/EngineTest.h"
 #include "player/BaseController.h"
 #include "player/ControllerScreens.h"
+#include "player/ModelHooks.h"
+#include "widgets/NotificationSources.h"
 
 namespace game::testing_support {
 
@@ -26,17 +33,29 @@ protected:
     // Taken before any SetUp, so a fixture that calls EngineTest::SetUp directly keeps it too. A
     // plain TEST before this one, run in the same process, may have left game state behind: it is
     // let go first, so that every game test starts from the state of a fresh process.
-    BasicGameTest() : screens_((resetSingletons(), BaseController::screens())) {}
+    BasicGameTest()
+        : screens_((resetSingletons(), BaseController::screens())),
+          boardHooks_(BoardHooks::shared()),
+          modelHooks_(ModelHooks::shared()),
+          coreHooks_(CoreHooks::shared()),
+          sources_(NotificationSources::current()) {}
 
     void releaseSharedState() override {
-        BaseController::screens() = screens_;
-        screens_ = ControllerScreens();
+        BaseController::screens() = std::exchange(screens_, ControllerScreens());
+        BoardHooks::shared() = std::exchange(boardHooks_, BoardHooks());
+        ModelHooks::shared() = std::exchange(modelHooks_, ModelHooks());
+        CoreHooks::shared() = std::exchange(coreHooks_, CoreHooks());
+        NotificationSources::current() = std::exchange(sources_, NotificationSources());
         resetSingletons();
         Base::releaseSharedState();
     }
 
 private:
     ControllerScreens screens_;
+    BoardHooks boardHooks_;
+    ModelHooks modelHooks_;
+    CoreHooks coreHooks_;
+    NotificationSources sources_;
 };
 
 using GameTest = BasicGameTest<engine::testkit::EngineTest>;

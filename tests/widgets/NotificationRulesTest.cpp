@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override {
         ABTestHook::install(nullptr);
-        NotificationSources::current() = NotificationSources();
+        // The kit puts the sources back as they were (the tower table's and the league's entries).
         SceneTest::TearDown();
     }
 
