@@ -170,7 +170,7 @@ public:
     // --- look and speed ---
 
     // 15 relative moves of 0.05 x power seconds each with the amplitude 2 x power; they add up to 0.
-    void shake(float power);
+    void shake(float power) override;
     // timeRate: the setting "speedRate" when on, 1 when off.
     void setFastMode(bool on);
 

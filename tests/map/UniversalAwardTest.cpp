@@ -95,9 +95,13 @@ TEST_F(UniversalAwardTest, TheUnlocksWriteTheirKeysOnlyWhenSet) {
         EXPECT_EQ(data->get<bool>("unlock_allheroes", false), row.allheroes);
         EXPECT_EQ(data->get<bool>(userkeys::kNoAds, false), row.noads);
         EXPECT_EQ(data->get<bool>(userkeys::kUnlockAllTowers, false), row.alltowers);
-        if (row.allheroes) EXPECT_TRUE(HeroExp::shared()->isHeroAvailabled("hero1"));
+        if (row.allheroes) {
+            EXPECT_TRUE(HeroExp::shared()->isHeroAvailabled("hero1"));
+        }
         // Every tower is owned from level 1 once they are all unlocked.
-        if (row.alltowers) EXPECT_GE(data->tower_upgradeLevel("catapult"), 1);
+        if (row.alltowers) {
+            EXPECT_GE(data->tower_upgradeLevel("catapult"), 1);
+        }
     }
 }
 
