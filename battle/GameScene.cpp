@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BattleWindows.h"
+#include "battle/GamePauseLayer.h"
 #include "battle/LevelStatisticLayer.h"
 #include "battle/GameInterface.h"
 #include "battle/GameLayer.h"
