@@ -1,6 +1,7 @@
 #include "services/Utils.h"
 
 #include "core/JavaBind.h"
+#include "engine/base/Log.h"
 #include "engine/device/Device.h"
 #include "engine/jni/JavaBridge.h"
 
@@ -21,6 +22,14 @@ std::string Utils::getAppVersion() {
 int Utils::getAppVersionCode() {
     if (!engine::JavaBridge::shared().available()) return engine::Device::shared().appVersionCode();
     return JavaBind(kPackage, kClass, "getVersionCode", "").int_call();
+}
+
+void Utils::showAppInStore() {
+    if (!engine::JavaBridge::shared().available()) {
+        engine::logTag("utils", "no Java side: the store page is not opened");
+        return;
+    }
+    JavaBind(kPackage, kClass, "openStorePage", "").call();
 }
 
 }  // namespace game

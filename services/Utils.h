@@ -12,6 +12,9 @@ public:
     // The application's integer version code, from the Java side. A process without a Java side (the
     // desktop host without --jvm, the tests) has the build's version code instead.
     static int getAppVersionCode();
+    // Opens the game's page in the store (the Java side's openStorePage); without a Java side it is
+    // logged and nothing opens.
+    static void showAppInStore();
 };
 
 }  // namespace game

@@ -103,7 +103,8 @@ void HttpClient::send(HttpRequest* request) {
     const char* method = HttpRequest::methodName(job.type);
     records_.push_back(HttpRecord{method, job.url, job.headers, std::string(job.body.begin(), job.body.end()),
                                   static_cast<int64_t>(Director::shared().totalFrames())});
-    if (job.blocked) log("http: %s to '%s' blocked by host policy", method, job.host.c_str());
+    if (job.blocked && request->isPrivate()) log("http: %s to a private address blocked by host policy", method);
+    else if (job.blocked) log("http: %s to '%s' blocked by host policy", method, job.host.c_str());
 
     pending_.emplace(job.seq, RefPtr<HttpRequest>(request));
     {
@@ -209,7 +210,9 @@ void HttpClient::deliver(Result result) {
     RefPtr<HttpRequest> request = std::move(it->second);
     pending_.erase(it);
 
-    if (result.code < 0 && !result.blocked)
+    if (result.code < 0 && !result.blocked && request->isPrivate())
+        log("http: %s to a private address failed", HttpRequest::methodName(request->requestType()));
+    else if (result.code < 0 && !result.blocked)
         log("http: %s to '%s' failed: %s", HttpRequest::methodName(request->requestType()), result.host.c_str(),
             result.error.c_str());
 

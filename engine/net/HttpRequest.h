@@ -41,6 +41,11 @@ public:
     void setResponseCallback(ResponseCallback cb) { callback_ = std::move(cb); }
     const ResponseCallback& responseCallback() const { return callback_; }
 
+    // A private request's address carries secrets: the client's log lines name neither its host
+    // nor the transfer's error text (which may quote the host). False by default.
+    void setPrivate(bool on) { private_ = on; }
+    bool isPrivate() const { return private_; }
+
 private:
     Type type_ = Type::Get;
     std::string url_;
@@ -48,6 +53,7 @@ private:
     std::vector<char> data_;
     std::string tag_;
     ResponseCallback callback_;
+    bool private_ = false;
 };
 
 }  // namespace engine

@@ -59,21 +59,20 @@ TEST_F(Factory_, TheFirstBookingWinsAndFrameworkNamesCannotBeReplaced) {
     EXPECT_FALSE(dynamic_cast<Marker*>(f->build("label").get())) << "booked by the framework even before its class exists";
 }
 
-TEST_F(Factory_, FrameworkNamesWithoutAClassBuildNothingAndLogOnceUntilSupplied) {
+// Every framework name has its class in the game's build (the consent window, "layer_gdpr", was the
+// last to come): none logs that it has none. A second supply of a name does not replace the first.
+TEST_F(Factory_, EveryFrameworkNameHasItsClassAndTheFirstSupplyWins) {
     engine::testkit::LogCapture log;
     Factory* f = Factory::shared();
     EXPECT_EQ(Factory::frameworkNames().size(), 43u);
     EXPECT_EQ(Factory::frameworkNames().front(), "node");
     EXPECT_EQ(Factory::frameworkNames().back(), "removeself");
+    for (const std::string& name : Factory::frameworkNames()) f->build(name);
+    EXPECT_EQ(log.count("has no class"), 0);
 
-    EXPECT_FALSE(f->build("layer_gdpr"));
-    EXPECT_FALSE(f->build("layer_gdpr"));
-    EXPECT_EQ(log.count("'layer_gdpr' has no class"), 1);
-
-    // A higher folder supplies the class; the booking made at start stays in force and now builds it.
+    ASSERT_TRUE(f->build("layer_gdpr"));
     Factory::supply("layer_gdpr", Factory::defaultCreator<Marker>());
-    Factory::supply("layer_gdpr", Factory::defaultCreator<engine::Layer>());
-    EXPECT_TRUE(dynamic_cast<Marker*>(f->build("layer_gdpr").get()));
+    EXPECT_FALSE(dynamic_cast<Marker*>(f->build("layer_gdpr").get()));
 
     Factory::supply("not_framework", Factory::defaultCreator<Marker>());
     EXPECT_FALSE(f->build("not_framework"));

@@ -333,5 +333,33 @@ TEST_F(HttpClientTest, ResetDropsUndeliveredCallbacksAndRestoresDefaults) {
     EXPECT_EQ(again->code, 200);
 }
 
+// A private request's secrets stay out of the log: neither a blocked one nor a failed one names its
+// host or quotes the transfer's error, while a plain request still does.
+TEST_F(HttpClientTest, APrivateRequestsHostIsNeverLogged) {
+    int closedPort = 0;
+    {
+        LoopbackHttpServer gone;
+        closedPort = gone.port();
+    }
+    testkit::LogCapture logs;
+    for (const std::string& url : {std::string("https://secret-host.invalid/x?token=t0ken"),
+                                   "http://127.0.0.1:" + std::to_string(closedPort) + "/?token=t0ken"}) {
+        HttpRequest* r = HttpRequest::create();
+        r->setRequestType(Type::Post);
+        r->setUrl(url);
+        r->setPrivate(true);
+        HttpClient::shared().send(r);
+    }
+    send(Type::Get, "http://plain-host.invalid/");
+    ASSERT_TRUE(HttpClient::shared().waitIdle(20));
+    host.step();
+    EXPECT_TRUE(logs.contains("http: POST to a private address blocked by host policy"));
+    EXPECT_TRUE(logs.contains("http: POST to a private address failed"));
+    EXPECT_TRUE(logs.contains("plain-host.invalid"));
+    const std::string port = ":" + std::to_string(closedPort);
+    for (const std::string& secret : {std::string("secret-host"), std::string("t0ken"), port})
+        EXPECT_FALSE(logs.contains(secret)) << secret;
+}
+
 }  // namespace
 }  // namespace engine
