@@ -28,7 +28,6 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
-#include "framework/Factory.h"
 #include "framework/Macros.h"
 #include "framework/ParamCollection.h"
 #include "framework/SmartScene.h"
@@ -46,8 +45,6 @@ namespace game {
 std::string kGameFolder;
 bool g_isFullscreenMode = false;
 std::string GameApplication::gamePath;
-
-void registration() { Factory::shared(); }
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Registration.h"
 #include "engine/scene/Application.h"
 #include "player/BaseController.h"
 
@@ -22,10 +23,6 @@ namespace game {
 extern std::string kGameFolder;
 // A delegate that has to make the view itself makes a full-screen one instead of a window.
 extern bool g_isFullscreenMode;
-
-// Makes the type factory, which books the framework's node, event and component names and those the
-// game's folders supply as the library loads. Once, during the launch.
-void registration();
 
 class GameApplication : public engine::Application {
 public:

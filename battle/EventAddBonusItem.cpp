@@ -2,17 +2,9 @@
 
 #include "core/Convert.h"
 #include "core/LogOnce.h"
-#include "framework/Factory.h"
 #include "player/UserData.h"
 
 namespace game {
-
-namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("addbonusitem", Factory::defaultCreator<EventAddBonusItem>()), true);
-
-}  // namespace
 
 void EventAddBonusItem::setParam(const std::string& name, const std::string& value) {
     if (name == "item") {

@@ -3,16 +3,8 @@
 #include "battle/BattleEventNodes.h"
 #include "core/Convert.h"
 #include "core/LogOnce.h"
-#include "framework/Factory.h"
 
 namespace game {
-
-namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("areadamage", Factory::defaultCreator<EventAreaDamage>()), true);
-
-}  // namespace
 
 void EventAreaDamage::setParam(const std::string& name, const std::string& value) {
     if (name == "radius") radius = strTo<float>(value);

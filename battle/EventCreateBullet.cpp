@@ -8,15 +8,11 @@
 #include "core/LogOnce.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Director.h"
-#include "framework/Factory.h"
 #include "units/Bullet.h"
 
 namespace game {
 
 namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("createbullet", Factory::defaultCreator<EventCreateBullet>()), true);
 
 // Uniform in [-1, 1] from one draw of the game's rand() sequence.
 float signedUniform() {

@@ -1,16 +1,8 @@
 #include "battle/EventCreateEffect.h"
 
 #include "battle/BattleEventNodes.h"
-#include "framework/Factory.h"
 
 namespace game {
-
-namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("createeffect", Factory::defaultCreator<EventCreateEffect>()), true);
-
-}  // namespace
 
 void EventCreateEffect::setParam(const std::string& name, const std::string& value) {
     if (name == "description") description = value;

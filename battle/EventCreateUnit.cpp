@@ -8,16 +8,11 @@
 #include "core/LogOnce.h"
 #include "core/TripleRoute.h"
 #include "engine/base/Random.h"
-#include "framework/Factory.h"
 #include "units/Hero.h"
 
 namespace game {
 
 namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("createunit", Factory::defaultCreator<EventCreateUnit>()),
-     Factory::supplyGameType("createunit_reverseroute", Factory::defaultCreator<EventCreateUnitReverseRoute>()), true);
 
 // A uniform value in [low, high] from one draw of the game's rand() sequence.
 float uniform(float low, float high) {

@@ -5,18 +5,10 @@
 #include "battle/BattleEventNodes.h"
 #include "core/Convert.h"
 #include "core/LogOnce.h"
-#include "framework/Factory.h"
 #include "framework/XmlLoader.h"
 #include "player/ScoreCounter.h"
 
 namespace game {
-
-namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("destroytarget", Factory::defaultCreator<EventDestroyTarget>()), true);
-
-}  // namespace
 
 void EventDestroyTarget::setParam(const std::string& name, const std::string& value) {
     if (name == "radius") radius = strTo<float>(value);

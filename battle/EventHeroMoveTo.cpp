@@ -3,17 +3,9 @@
 #include "battle/BattleEventNodes.h"
 #include "battle/GameScene.h"
 #include "core/Convert.h"
-#include "framework/Factory.h"
 #include "units/Hero.h"
 
 namespace game {
-
-namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("heromove", Factory::defaultCreator<EventHeroMoveTo>()), true);
-
-}  // namespace
 
 void EventHeroMoveTo::setParam(const std::string& name, const std::string& value) {
     if (name == "hero") hero = value;

@@ -2,19 +2,11 @@
 
 #include "core/Config.h"
 #include "core/LogOnce.h"
-#include "framework/Factory.h"
 #include "framework/NodeExt.h"
 #include "framework/SmartScene.h"
 #include "player/BaseController.h"
 
 namespace game {
-
-namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("herotestsrive", Factory::defaultCreator<EventHeroTestDrive>()), true);
-
-}  // namespace
 
 void EventHeroTestDrive::setParam(const std::string& name, const std::string& value) {
     if (name == "hero") hero = value;

@@ -3,15 +3,11 @@
 #include "battle/BattleEventNodes.h"
 #include "core/Convert.h"
 #include "core/LogOnce.h"
-#include "framework/Factory.h"
 #include "framework/XmlLoader.h"
 
 namespace game {
 
 namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("ratetowers", Factory::defaultCreator<EventRateTowers>()), true);
 
 constexpr int kActionZOrder = 9999;
 

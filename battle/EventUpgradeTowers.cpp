@@ -3,17 +3,9 @@
 #include <algorithm>
 
 #include "core/Convert.h"
-#include "framework/Factory.h"
 #include "player/UserData.h"
 
 namespace game {
-
-namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("upgradetowers", Factory::defaultCreator<EventUpgradeTowers>()), true);
-
-}  // namespace
 
 void EventUpgradeTowers::setParam(const std::string& name, const std::string& value) {
     if (name == "towers") {

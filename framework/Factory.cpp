@@ -27,13 +27,7 @@ std::map<std::string, Factory::Creator>& supplies() {
     return *s;
 }
 
-// Game names offered by higher folders, in offering order.
-std::vector<std::pair<std::string, Factory::Creator>>& gameTypes() {
-    static auto* s = new std::vector<std::pair<std::string, Factory::Creator>>;
-    return *s;
-}
-
-// Set once the registry exists: a later offer books at once.
+// Set once the registry exists: a later supply replaces its stand-in at once.
 bool& registryMade() {
     static bool made = false;
     return made;
@@ -92,8 +86,8 @@ Factory::Factory() {
         else if (name == "menu" || name == "menuext") book<MenuExt>(name);
         else book<engine::Object>(name, supplied(name));
     }
-    for (const auto& [name, creator] : gameTypes()) book<engine::Object>(name, creator);
     registryMade() = true;
+    if (const auto& created = onCreated()) created(*this);
 }
 
 IntrusivePtr<engine::Object> Factory::build(std::string_view name) const {
@@ -116,17 +110,9 @@ void Factory::supply(const std::string& frameworkName, Creator creator) {
     if (added && registryMade()) shared()->replaceSupplied(frameworkName, it->second);
 }
 
-void Factory::supplyGameType(const std::string& name, Creator creator) {
-    const auto& names = frameworkNames();
-    if (std::find(names.begin(), names.end(), name) != names.end()) {
-        log_once("factory: '%s' is a framework type name; supply it instead", name.c_str());
-        return;
-    }
-    if (registryMade()) {
-        shared()->book<engine::Object>(name, std::move(creator));
-        return;
-    }
-    gameTypes().emplace_back(name, std::move(creator));
+std::function<void(Factory&)>& Factory::onCreated() {
+    static std::function<void(Factory&)> hook;
+    return hook;
 }
 
 }  // namespace game

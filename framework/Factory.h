@@ -6,8 +6,9 @@
 // later bookings (the application's own types) cannot replace a framework name. Some framework names
 // stand for classes of higher folders (widgets, the consent window); those folders supply their
 // creators with Factory::supply during static initialisation. A framework name whose class is not
-// part of the build yet builds nothing and logs once. The names of the game's own widgets are offered
-// the same way with Factory::supplyGameType and booked after the framework's.
+// part of the build yet builds nothing and logs once. The game's own names are not booked here: the
+// application books them all from one list (registration(), app/Registration.h) once during the
+// launch.
 
 #include <cstdint>
 #include <functional>
@@ -61,11 +62,10 @@ public:
     // of a name wins; a name outside the framework table is ignored with a log line.
     static void supply(const std::string& frameworkName, Creator creator);
 
-    // Books a name of the game's own (outside the framework table) for a class of a higher folder,
-    // during static initialisation, so that every program linking the class can load it by name. The
-    // constructor books these after the framework names, so a framework name can never be replaced;
-    // one given here is refused with a log line (supply it instead). The first offer of a name wins.
-    static void supplyGameType(const std::string& name, Creator creator);
+    // Run at the end of every construction, after the framework's names, with the new registry;
+    // empty by default. The test kit puts the game's list here, since tests make a fresh registry
+    // after every reset; the launch books the list itself.
+    static std::function<void(Factory&)>& onCreated();
 
 private:
     struct NameHash {

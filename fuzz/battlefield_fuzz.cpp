@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Registration.h"
 #include "battle/GameLayer.h"
 #include "board/GameBoard.h"
 #include "engine/base/AutoreleasePool.h"
@@ -36,6 +37,7 @@ void writeText(const std::string& path, const std::string& text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
+    game::registration();
     fuzz::addView();
     root() = fuzz::scratchDir("battlefield");
     auto& fs = engine::FileSystem::shared();

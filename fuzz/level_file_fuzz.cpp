@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Registration.h"
 #include "board/BoardLayer.h"
 #include "board/GameBoard.h"
 #include "board/Loot.h"
@@ -88,6 +89,7 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
+    game::registration();
     root() = fuzz::scratchDir("level_file");
     auto& fs = engine::FileSystem::shared();
     fs.setResourceRoot(root());

@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "app/Registration.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/device/Device.h"
@@ -25,6 +26,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
+    game::registration();
     fuzz::addView();
     engine::FileSystem::shared().setResourceRoot(TDG_ASSETS_DIR);
     engine::FileSystem::shared().addSearchPath(TDG_NODE_LOADER_SEEDS);

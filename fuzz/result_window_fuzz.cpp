@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Registration.h"
 #include "battle/LevelStatisticLayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/device/Device.h"
@@ -30,6 +31,7 @@ std::string& root() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
+    game::registration();
     fuzz::addView();
     root() = fuzz::scratchDir("result_window");
     auto& fs = engine::FileSystem::shared();

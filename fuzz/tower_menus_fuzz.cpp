@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Registration.h"
 #include "battle/MenuCreateTower.h"
 #include "battle/MenuDig.h"
 #include "battle/MenuTower.h"
@@ -49,6 +50,7 @@ std::vector<engine::Node*> itemsOf(Menu& menu) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
+    game::registration();
     fuzz::addView();
     root() = fuzz::scratchDir("tower_menus");
     auto& fs = engine::FileSystem::shared();

@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include "app/Registration.h"
 #include "board/GameBoard.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/device/Device.h"
@@ -37,6 +38,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
+    game::registration();
     auto& fs = engine::FileSystem::shared();
     fs.setResourceRoot(TDG_ASSETS_DIR);
     fs.setWritableDirectory(fuzz::tempDirectory("fuzz_unit_file_"));

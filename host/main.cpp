@@ -18,6 +18,7 @@
 
 #include "app/ABTest.h"
 #include "app/GameApplication.h"
+#include "app/Registration.h"
 #include "app/Jobs.h"
 #include "battle/LevelStatisticLayer.h"
 #include "core/AppArguments.h"
@@ -115,6 +116,8 @@ bool launchPreview() {
     // The texts choose their language from the player's store, made first.
     game::UserData::shared();
     game::GameApplication::configurePath();
+    // The files may name the game's own types, as the launch books them.
+    game::registration();
     addDesktopFiles();
     loadSampleSheets();
     setUpPreviewView();

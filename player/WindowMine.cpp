@@ -6,7 +6,6 @@
 #include "core/NodePaths.h"
 #include "core/ObServer.h"
 #include "core/TimeTexts.h"
-#include "framework/Factory.h"
 #include "framework/ScreenCallbacks.h"
 #include "player/BaseController.h"
 #include "player/UserData.h"
@@ -15,13 +14,6 @@
 #include "widgets/DialogLayer.h"
 
 namespace game {
-
-namespace {
-
-[[maybe_unused]] const bool kSupplied =
-    (Factory::supplyGameType("window_mine", Factory::defaultCreator<WindowMine>()), true);
-
-}  // namespace
 
 WindowMine::WindowMine() : subscriberId(allocateSubscriberId()) {}
 

@@ -8,7 +8,6 @@
 #include "core/ObServer.h"
 #include "core/SafeFormat.h"
 #include "engine/ui/ScrollView.h"
-#include "framework/Factory.h"
 #include "framework/ParamCollection.h"
 #include "framework/ScreenCallbacks.h"
 #include "framework/XmlLoader.h"
@@ -20,9 +19,6 @@
 namespace game {
 
 namespace {
-
-[[maybe_unused]] const bool kSupplied =
-    (Factory::supplyGameType("window_upgrade_bonuses", Factory::defaultCreator<WindowUpgradeBonuses>()), true);
 
 // What the price asks in Violet; a price without Violet (a free step) asks nothing.
 int violetOf(const mg::Price& price) {

@@ -8,7 +8,6 @@
 
 #include "core/Convert.h"
 #include "core/LogOnce.h"
-#include "framework/Factory.h"
 #include "framework/XmlLoader.h"
 #include "units/HeroExp.h"
 #include "units/UnitActiveSkillRunTasks.h"
@@ -20,8 +19,6 @@ namespace game {
 namespace {
 
 using H = HeroProperty;
-
-[[maybe_unused]] const bool kRegistered = (Factory::supplyGameType("hero", Factory::defaultCreator<Hero>()), true);
 
 // A finite number of the property's text (the whole text is the number); false (logged once) for
 // any other text.

@@ -3,19 +3,11 @@
 #include <vector>
 
 #include "core/Convert.h"
-#include "framework/Factory.h"
 #include "framework/XmlLoader.h"
 #include "units/UnitBoard.h"
 #include "units/UnitProperties.h"
 
 namespace game {
-
-namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("level_goal_unit", Factory::defaultCreator<LevelGoalUnit>()), true);
-
-}  // namespace
 
 void LevelGoalUnit::setGameBoard(UnitBoard* board) {
     Hero::setGameBoard(board);

@@ -31,10 +31,6 @@ const bool kBooked = xmlLoader::bookProperty("spawn_delay", BarracksProperty::sp
                      xmlLoader::bookProperty("skill_barracks_unit", BarracksProperty::skill_barracks_unit) &
                      xmlLoader::bookProperty("skill_barracks_granade", BarracksProperty::skill_barracks_granade);
 
-[[maybe_unused]] const bool kSupplied =
-    (Factory::supplyGameType("tower_spawner", Factory::defaultCreator<TowerSpawner>()),
-     Factory::supplyGameType("tower_spawner_unit", Factory::defaultCreator<TowerSpawner::UnitSpawn>()), true);
-
 bool finiteNumber(const std::string& text, float& out) {
     if (text.empty()) return false;
     char* end = nullptr;

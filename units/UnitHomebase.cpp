@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "core/LogOnce.h"
-#include "framework/Factory.h"
 #include "units/UnitBoard.h"
 
 namespace game {
 
 namespace {
-
-[[maybe_unused]] const bool kRegistered =
-    (Factory::supplyGameType("homebase", Factory::defaultCreator<UnitHomebase>()), true);
 
 // The current death's health, high enough that no hit in the death state brings it to 0 again.
 constexpr float kDeadHealth = 99999;

@@ -2,14 +2,10 @@
 
 #include "core/Convert.h"
 #include "core/IntrusivePtr.h"
-#include "framework/Factory.h"
 
 namespace game {
 
 namespace {
-
-[[maybe_unused]] const bool kSupplied =
-    (Factory::supplyGameType("notification_info", Factory::defaultCreator<NotificationIcon>()), true);
 
 constexpr char kScheduleKey[] = "notification_icon";
 constexpr float kInterval = 1.0f;

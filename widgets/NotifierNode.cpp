@@ -10,7 +10,6 @@
 #include "core/TimeTexts.h"
 #include "core/IntrusivePtr.h"
 #include "engine/ui/Layout.h"
-#include "framework/Factory.h"
 #include "player/ABTestHook.h"
 #include "player/LevelDescriptor.h"
 #include "player/ScoreCounter.h"
@@ -22,9 +21,6 @@
 namespace game {
 
 namespace {
-
-[[maybe_unused]] const bool kSupplied =
-    (Factory::supplyGameType("notifier", Factory::defaultCreator<NotifierNode>()), true);
 
 constexpr float kPeriod = 0.5f;
 constexpr float kEpsilon = 0.000001f;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Registration.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/TempDirectory.h"
@@ -32,6 +33,7 @@ struct Fixture {
     Fixture() {
         engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
         engine::Runtime::start();
+        game::registration();
         const std::string dir = engine::makeTempDirectory("tdg_bullet_bench_");
         if (dir.empty()) std::abort();
         auto& fs = engine::FileSystem::shared();

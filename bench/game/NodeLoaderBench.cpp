@@ -30,6 +30,7 @@
 
 #include <pugixml.hpp>
 
+#include "app/Registration.h"
 #include "core/FontSearchPath.h"
 #include "core/ImageManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -123,6 +124,7 @@ struct Fixture {
     Fixture() {
         engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
         engine::Runtime::start();
+        game::registration();
         engine::View* view = engine::View::createWindowed("bench", 1024, 768);
         view->setDesignResolution(1024, 768);
         engine::Director::shared().setView(view);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Registration.h"
 #include "board/GameBoard.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -56,6 +57,7 @@ struct Fixture {
     Fixture() {
         engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
         engine::Runtime::start();
+        game::registration();
         const std::string dir = engine::makeTempDirectory("tdg_target_bench_");
         if (dir.empty()) std::abort();
         auto& fs = engine::FileSystem::shared();

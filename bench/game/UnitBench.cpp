@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Registration.h"
 #include "board/GameBoard.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
@@ -39,6 +40,7 @@ struct Fixture {
     Fixture() {
         engine::Log::setSink([](engine::LogLevel, const std::string&, const std::string&) {});
         engine::Runtime::start();
+        game::registration();
         const std::string dir = engine::makeTempDirectory("tdg_unit_bench_");
         if (dir.empty()) std::abort();
         auto& fs = engine::FileSystem::shared();

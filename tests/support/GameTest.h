@@ -7,6 +7,8 @@
 //   test began (a test's stand-ins capture the test), as taken when the fixture was made;
 // - every Singlton instance is destroyed, newest first, together with the caches that join the reset
 //   (addSingletonReset): the next shared() makes a fresh one.
+// - every type registry made during the test books the game's names after the framework's
+//   (registerGameTypes, as the launch's registration() does), so XML builds the game's classes by name.
 // So a test that made the controller, the score counter or the fuel timer leaves no object behind,
 // and the live-object check stays on.
 //
@@ -16,10 +18,12 @@
 
 #include <utility>
 
+#include "app/Registration.h"
 #include "board/BoardHooks.h"
 #include "core/CoreHooks.h"
 #include "core/Singlton.h"
 #include "engine/testkit/EngineTest.h"
+#include "framework/Factory.h"
 #include "player/BaseController.h"
 #include "player/ControllerScreens.h"
 #include "player/ModelHooks.h"
@@ -38,7 +42,9 @@ protected:
           boardHooks_(BoardHooks::shared()),
           modelHooks_(ModelHooks::shared()),
           coreHooks_(CoreHooks::shared()),
-          sources_(NotificationSources::current()) {}
+          sources_(NotificationSources::current()) {
+        Factory::onCreated() = registerGameTypes;
+    }
 
     void releaseSharedState() override {
         BaseController::screens() = std::exchange(screens_, ControllerScreens());
@@ -47,6 +53,7 @@ protected:
         CoreHooks::shared() = std::exchange(coreHooks_, CoreHooks());
         NotificationSources::current() = std::exchange(sources_, NotificationSources());
         resetSingletons();
+        Factory::onCreated() = nullptr;
         Base::releaseSharedState();
     }
 

@@ -238,14 +238,10 @@ TEST_F(NotificationBadge, ABadgeNotDueOnEnteringStaysHiddenWithoutAnEvent) {
 }
 
 TEST_F(NotificationBadge, TheTypeNameBuildsABadge) {
-    engine::testkit::LogCapture log;
     EXPECT_TRUE(dynamic_cast<NotificationIcon*>(Factory::shared()->build("notification_info").get()));
-    Factory::supplyGameType("notification_info", Factory::defaultCreator<NodeExt_>());
+    Factory::shared()->book<NodeExt_>("notification_info");
     EXPECT_TRUE(dynamic_cast<NotificationIcon*>(Factory::shared()->build("notification_info").get()))
         << "the first booking of a name wins";
-    Factory::supplyGameType("node", Factory::defaultCreator<NotificationIcon>());
-    EXPECT_FALSE(dynamic_cast<NotificationIcon*>(Factory::shared()->build("node").get()));
-    EXPECT_EQ(log.count("'node' is a framework type name"), 1);
 }
 
 }  // namespace
