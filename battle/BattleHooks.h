@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+#include "core/IntrusivePtr.h"
+#include "engine/scene/Scene.h"
+
 namespace game {
 
 class GameScene;
@@ -26,6 +29,9 @@ struct BattleHooks {
     // Whether the offer of that name ("offer_choose_towers", "offer_choose_heroes") is on offer now,
     // by its conditions. Empty: no offer is.
     std::function<bool(const std::string& offer)> isOfferOnOffer;
+    // ItemShop::create(): the bonus item shop, which the bonus-item box pushes onto the scene.
+    // Empty: the box opens no shop (logged once).
+    std::function<IntrusivePtr<engine::Layer>()> createItemShop;
 };
 
 }  // namespace game

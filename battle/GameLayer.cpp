@@ -420,9 +420,9 @@ void GameLayer::markTowerPlaceOnLocation(const engine::Vec2& point) {
         selectedPlace = nullptr;
     }
     if (previous) previous->unselected();
-    if (selectedPlace) {
-        selectedPlace->selected();
-        // No bonus-item box is part of this build, so no selected item keeps the menus shut.
+    if (selectedPlace) selectedPlace->selected();
+    // A bonus item waiting for its place keeps the menus shut.
+    if (selectedPlace && !boxItemSelected()) {
         closeMenuTower();
         closeMenuDig();
         closeMenuTowerSkills();
@@ -450,7 +450,7 @@ bool GameLayer::onClickByObject(const IntrusivePtr<Unit>& unit) {
     if (!unit) return false;
     if (unit->getType() == UnitType::tower) {
         const bool showmenu = strTo<bool>(unit->getParamCollection().get("showmenu", "yes"));
-        if (showmenu && unit != selectedUnit) {
+        if (showmenu && unit != selectedUnit && !boxItemSelected()) {
             closeMenuTowerSkills();
             // At its last level a tower with skills gets the skills menu in place of the tower menu.
             if (unit->getLevel() >= unit->getMaxLevel()) createMenuTowerSkills(unit.get());
@@ -489,6 +489,11 @@ void GameLayer::selectHero(const IntrusivePtr<Hero>& hero) {
     if (Config::shared()->get<bool>("blockHeroesBeforeFirstWave") && board && !board->isGameStarted()) return;
     selectedHero = hero;
     if (interface) interface->onSelectHero(hero.get());
+}
+
+bool GameLayer::boxItemSelected() const {
+    BoxMenu* box = interface ? interface->getBoxMenu() : nullptr;
+    return box && box->isItemSelected();
 }
 
 void GameLayer::onClickBoxMenu() {

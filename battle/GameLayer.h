@@ -137,6 +137,8 @@ public:
     void selectHero(const IntrusivePtr<Hero>& hero);
     Hero* getSelectedHero() const { return selectedHero.get(); }
     void onClickBoxMenu();
+    // The interface's bonus-item box has an item waiting for its place.
+    bool boxItemSelected() const;
 
     // --- menus ---
 

@@ -3,7 +3,9 @@
 // name index once. No file may crash it, every name reads back the index the file gives it (the last
 // element of a name wins), and stocks kept under any index stay at 0 or above.
 //
-// A fresh facade per input reads the file again.
+// A fresh facade per input reads the file again. The battle's bonus-item box reads the same file into
+// its names by index: an element whose "default" is out of range or taken is left out, so every name
+// it keeps stands at its own number.
 
 #include <climits>
 #include <cstddef>
@@ -11,9 +13,11 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <pugixml.hpp>
 
+#include "battle/BoxMenu.h"
 #include "engine/files/FileSystem.h"
 #include "fuzz/FuzzSupport.h"
 #include "player/UserData.h"
@@ -69,5 +73,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (store.bonusitem_count(name) != 0) std::abort();
     }
     if (store.bonusitem_name_to_index("no such item") != 0) std::abort();  // no element has that name
+
+    // No box file: a box of no items, and its names by the table.
+    game::IntrusivePtr<game::BoxMenu> box = game::BoxMenu::create(nullptr, "ini/gamescene/boxmenu.xml");
+    if (!box) std::abort();
+    const std::vector<std::string>& names = box->getItemNames();
+    size_t elements = 0;
+    for (pugi::xml_node item = doc.document_element().first_child(); item; item = item.next_sibling())
+        if (item.type() == pugi::node_element) ++elements;
+    if (parses && names.size() != elements) std::abort();
+    for (size_t i = 0; i < names.size() && parses; ++i) {
+        if (names[i].empty()) continue;
+        bool found = false;
+        for (pugi::xml_node item = doc.document_element().child(names[i].c_str()); item && !found;
+             item = item.next_sibling(names[i].c_str()))
+            found = item.attribute("default").as_string() == std::to_string(i + 1);
+        if (!found) std::abort();
+    }
+    if (box->createItem(engine::Vec2(1, 1))) std::abort();
+    box->close();
+    box->cleanup();
     return 0;
 }

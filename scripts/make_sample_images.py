@@ -159,3 +159,15 @@ for hero, colour in [("hero1", GREEN), ("hero2", BLUE)]:
 write("assets/images/gamescene/button_hero2_warcry_2.png", png(64, 64, [(4, 4, 56, 56, GREY)]))
 write("assets/images/gamescene/button_hero2_warcry_1.png", png(64, 64, [(4, 4, 56, 56, GOLD)]))
 write("assets/images/gamescene/button_hero2_warcry_3.png", png(48, 48, [(0, 20, 48, 8, RED), (20, 0, 8, 48, RED)]))
+
+# The heroes' health bar under their portraits (bar over its back), and the bonus-item box: the
+# item slot, the lock, the chosen mark and the open and close
+# buttons.
+write("assets/images/gamescene/hero_progressbar1.png", png(56, 8, [(0, 0, 56, 8, GREEN)]))
+write("assets/images/gamescene/hero_progressbar2.png", png(56, 8, [(0, 0, 56, 8, GREY)]))
+write("assets/images/gamescene/bonusitem_slot.png", png(64, 64, [(4, 4, 56, 56, BLUE)]))
+write("assets/images/gamescene/bonusitem_lock.png", png(32, 32, [(4, 12, 24, 18, GREY), (10, 2, 12, 12, GREY)]))
+write("assets/images/gamescene/bonusitem_chosen.png", png(72, 72, [(0, 0, 72, 4, GOLD), (0, 68, 72, 4, GOLD),
+                                                                   (0, 0, 4, 72, GOLD), (68, 0, 4, 72, GOLD)]))
+write("assets/images/gamescene/button_box_open.png", png(64, 64, [(4, 4, 56, 56, GOLD), (16, 28, 32, 8, WHITE)]))
+write("assets/images/gamescene/button_box_close.png", png(64, 64, [(4, 4, 56, 56, GREY), (16, 28, 32, 8, WHITE)]))
