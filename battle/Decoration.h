@@ -16,10 +16,10 @@ public:
     TDG_CREATE_FUNC(Decoration)
     Decoration() = default;
 
-    const std::string& getActionDescription() const { return actionDescription; }
-    void setActionDescription(const std::string& text) { actionDescription = text; }
-    const engine::Vec2& getStartPosition() const { return startPosition; }
-    void setStartPosition(const engine::Vec2& at) { startPosition = at; }
+    virtual const std::string& getActionDescription() const { return actionDescription; }
+    virtual void setActionDescription(const std::string& text) { actionDescription = text; }
+    virtual const engine::Vec2& getStartPosition() const { return startPosition; }
+    virtual void setStartPosition(const engine::Vec2& at) { startPosition = at; }
     // Keeps the action and runs a copy of it, so the kept one stays untouched.
     void setAction(const IntrusivePtr<engine::Action>& value);
     engine::Action* getAction() const { return action.get(); }

@@ -12,6 +12,7 @@
 #include "battle/MenuTowerSkills.h"
 #include "battle/ShootsEffects.h"
 #include "battle/TutorialManager.h"
+#include "battle/UnitInfo.h"
 #include "core/AudioEngine.h"
 #include "core/Config.h"
 #include "core/Constants.h"
@@ -256,6 +257,10 @@ IntrusivePtr<Decoration> GameLayer::createDecorFromXmlNode(const pugi::xml_node&
     decoration->setActionDescription(action);
     if (!action.empty()) decoration->setAction(xmlLoader::load_action(action));
     return decoration;
+}
+
+void GameLayer::createDecorFromXmlNode(const pugi::xml_node& element, IntrusivePtr<Decoration>& out) {
+    out = createDecorFromXmlNode(element);
 }
 
 void GameLayer::loadLevel(const LevelDescriptor& level, const pugi::xml_node& root) {
@@ -524,10 +529,17 @@ void GameLayer::onCreateUnit(Unit* unit) {
                 page->runEvent("onenter");
             }
         }
+    } else if (unit->getType() == UnitType::creep) {
+        if (engine::FileSystem::shared().probe(info) && !UserData::shared()->get<bool>(flag, false) &&
+            !(board && board->getLevel().getMode() == GameMode::survival)) {
+            if (IntrusivePtr<UnitInfo> icon = UnitInfo::create(unit->name())) {
+                UserData::shared()->write<bool>(flag, true);
+                if (!onlyScroll()) interface->addChild(icon.get());
+            }
+        }
     } else if (unit->getType() == UnitType::tower) {
         dispatchTutorial("level" + levelText() + "_buildtower");
     }
-    // A creep met for the first time shows its info icon once the unit info popup is part of the game.
 }
 
 void GameLayer::onDeathUnit(Unit* unit) {

@@ -113,6 +113,7 @@ public:
     // The decoration made from one child of the level's "decorations" element (its description
     // "ini/maps/animations/" + tag + ".xml"); null when it could not be made.
     IntrusivePtr<Decoration> createDecorFromXmlNode(const pugi::xml_node& element);
+    void createDecorFromXmlNode(const pugi::xml_node& element, IntrusivePtr<Decoration>& out);
     engine::Node* createTree(int) { return nullptr; }
 
     // --- tower places and selection ---

@@ -1,10 +1,12 @@
 // The battlefield layer reads two hand-edited files as a level loads: the level file's decorations
-// (and its background and wave cooldown) and "ini/gameparams.xml". No file may crash it, and nothing
-// the layer made from them may outlive it.
+// (and its background and wave cooldown) and "ini/gameparams.xml"; a creep met for the first time
+// brings its unit info icon ("ini/tutorial/units/unitinfoicon.xml"), whose tap opens the creep's
+// page. No file may crash them, and nothing made from them may outlive them.
 //
-// The input is the file of the first level and, as it stands, the game parameters; the level is
-// loaded onto a board shown by a fresh battlefield layer, and its first wave is started (the board's
-// own frames are the level-file target's).
+// The input is the file of the first level and, as it stands, the game parameters, the icon and the
+// rat's page; the level is loaded onto a board shown by a fresh battlefield layer, and its first wave
+// is started (the board's own frames are the level-file target's); then a rat's icon is made and
+// tapped.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 #include "app/Registration.h"
 #include "battle/GameLayer.h"
+#include "battle/UnitInfo.h"
 #include "board/GameBoard.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/device/Device.h"
@@ -46,6 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs.setMissingFileNotice(false);
     fs.createDirectory(root() + "/ini/maps/animations");
     fs.createDirectory(root() + "/ini/units");
+    fs.createDirectory(root() + "/ini/tutorial/units");
     // A decoration's description for the file to name ("tree").
     writeText("ini/maps/animations/tree.xml", "<node><node type=\"sprite\" name=\"tree\"/></node>");
     writeText("ini/units/rat.xml",
@@ -57,6 +61,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(root() + "/ini/maps/map0.xml", data, size);
     fuzz::writeFile(root() + "/ini/gameparams.xml", data, size);
+    fuzz::writeFile(root() + "/ini/tutorial/units/unitinfoicon.xml", data, size);
+    fuzz::writeFile(root() + "/ini/tutorial/units/rat.xml", data, size);
     game::Macros::clear();
     {
         game::IntrusivePtr<game::GameBoard> board = game::make_intrusive<game::GameBoard>();
@@ -70,6 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         board = nullptr;
         layer->cleanup();
         layer = nullptr;
+
+        game::IntrusivePtr<game::UnitInfo> icon = game::UnitInfo::create("rat");
+        if (!icon) std::abort();
+        game::IntrusivePtr<engine::Node> holder = engine::Node::create();
+        holder->addChild(icon.get());
+        icon->cb_click(nullptr);
+        if (icon->parent()) std::abort();
+        icon->cleanup();
+        holder->cleanup();
     }
     engine::AutoreleasePool::bottom().drain();
     if (!game::all_units().empty()) std::abort();

@@ -420,6 +420,36 @@ TEST_F(LevelStatisticLayerTest, CloseShowsEachHeroInNameOrderThenLeavesTheBattle
     EXPECT_EQ(maps, 1);
 }
 
+TEST_F(LevelStatisticLayerTest, ShowingAHeroLeavesItsSkillPointsAndExperienceAsTheyAre) {
+    HeroExp* heroes = HeroExp::shared();
+    // hero1 went from 60 (level 0) to 360 (level 2) and has spent points in two skills.
+    heroes->setEXP("hero1", 360, false);
+    const std::vector<unsigned> points{1, 0, 0, 1, 0};
+    heroes->setSkills("hero1", points);
+    UserData::shared()->write<bool>("LevelStatisticLayer_hero_shownhero1", true);
+    int counted = 0;
+    heroes->setAchievementCounter([&counted](const std::string&, int) { ++counted; });
+    start();
+    FinishLevelParams finish = won(3);
+    finish.heroExp = {{"hero1", 300}};
+    ASSERT_TRUE(finishWith(finish));
+
+    window->get_callback_by_description("close")(nullptr);
+    // Level 0 to 2: the bar fills level 0 (60 of 100), then 2.5 s later level 2 from 0 to 60 of 300.
+    host.advance(2.1);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(window->getChildByPath("progress/text"))->string(), "100.00/100.00");
+    host.advance(3);
+    EXPECT_EQ(dynamic_cast<engine::Label*>(window->getChildByPath("progress/text"))->string(), "60.00/300.00");
+    EXPECT_TRUE(ran("show_hero_new_level2"));
+
+    std::vector<unsigned> after;
+    heroes->skills("hero1", after);
+    EXPECT_EQ(after, points);
+    EXPECT_EQ(heroes->getEXP("hero1"), 360);
+    EXPECT_EQ(counted, 0) << "looking at the experience counts no achievement";
+    heroes->setAchievementCounter(nullptr);
+}
+
 TEST_F(LevelStatisticLayerTest, AfterOpeningAnOfferOrAnInterstitialByTheRules) {
     // The edge case's rule: with "x2_shown" off and a level other than index 1, even calls show an
     // interstitial; "x2_shown" or index 1 show none.
