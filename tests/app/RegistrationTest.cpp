@@ -154,6 +154,12 @@ TEST_F(Registration, AUnitByTypeNameIsAnInitialisedUnitWithoutADescription) {
     IntrusivePtr<engine::Node> node = xmlLoader::load_node(doc.first_child());
     ASSERT_TRUE(dynamic_cast<NotifierNode*>(node.get()));
     EXPECT_EQ(node->name(), "badge");
+    // A name never booked (the case differs) makes no node; the loader says so once.
+    engine::testkit::LogCapture log;
+    ASSERT_TRUE(doc.load_string("<node type=\"Notifier\"/>"));
+    EXPECT_FALSE(xmlLoader::load_node(doc.first_child()));
+    EXPECT_FALSE(xmlLoader::load_node(doc.first_child()));
+    EXPECT_EQ(log.count("no node is made for type 'Notifier'"), 1);
 }
 
 TEST_F(Registration, AnEarlierBookingOfANameWinsAndRegisteringTwiceChangesNothing) {
