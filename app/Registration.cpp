@@ -12,6 +12,7 @@
 #include "battle/EventHeroTestDrive.h"
 #include "battle/EventRateTowers.h"
 #include "battle/EventUpgradeTowers.h"
+#include "battle/HeroesSquadNode.h"
 #include "core/LogOnce.h"
 #include "framework/Factory.h"
 #include "player/WindowMine.h"
@@ -69,7 +70,7 @@ const std::vector<Entry>& entries() {
         waiting("awardtowerupgrade"),
         waiting("awardheropoint"),
         waiting("awardbonus"),
-        waiting("heroessquad"),
+        of<HeroesSquadNode>("heroessquad"),
         waiting("survival_progress"),
         waiting("laboratorytoweritem"),
         of<NotificationIcon>("notification_info"),

@@ -1,5 +1,6 @@
 #include "map/MapLayer.h"
 
+#include "battle/SurvivalLayer.h"
 #include "battle/TutorialManager.h"
 #include "core/Convert.h"
 #include "core/LogOnce.h"
@@ -22,6 +23,12 @@ constexpr int kScoreLayerZOrder = 999;
 constexpr float kRateUsDelay = 0.3f;
 
 [[maybe_unused]] const bool kRegistered = (BaseController::screens().createMapScene = [] { return MapLayer::scene(); }, true);
+[[maybe_unused]] const bool kShopRegistered = (BaseController::screens().openShopFromLaboratory =
+                                                   [](engine::Node* node) {
+                                                       auto* map = dynamic_cast<MapLayer*>(node);
+                                                       return map && map->openShopFromLaboratory();
+                                                   },
+                                               true);
 
 }  // namespace
 
@@ -76,6 +83,19 @@ bool MapLayer::openShopFromLaboratory() {
     if (TutorialManager::shared()->dispatch("lab_haventgold")) return false;
     cb_shop(nullptr, 0, 0);
     return true;
+}
+
+NodeExt::MenuCallback MapLayer::get_callback_by_description(const std::string& description) {
+    if (description == "survival") {
+        engine::WeakPtr<MapLayer> self(this);
+        return [self](engine::Object*) {
+            MapLayer* layer = self.get();
+            SmartScene* scene = layer ? layer->getSmartScene() : nullptr;
+            if (!scene) return;
+            if (IntrusivePtr<SurvivalLayer> survival = SurvivalLayer::create()) scene->pushLayer(survival.get(), true);
+        };
+    }
+    return LayerExt::get_callback_by_description(description);
 }
 
 void MapLayer::cb_shop(engine::Object*, int, int) {

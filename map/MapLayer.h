@@ -30,6 +30,9 @@ public:
     // The "shop" action: with "shop_unlocked" (default on) the shop with no preselected resource,
     // then the tutorial event "map_openshop".
     void cb_shop(engine::Object* sender, int, int);
+    // "survival": a new survival screen pushed onto the map's scene (nothing when it cannot be
+    // made). Everything else as a window.
+    MenuCallback get_callback_by_description(const std::string& description) override;
 
     const char* kindName() const override { return "MapLayer"; }
 };

@@ -40,6 +40,9 @@ struct ControllerScreens {
     std::function<Window(const std::string& type)> createTheater;
     // TowersEquipment::shared()->getEquiped(): the equipped towers, slot 1 first.
     std::function<std::vector<std::string>()> equippedTowers;
+    // HeroRoom3::create() set to setModeChoose(): the hero room in which the player picks the hero
+    // of the active squad slot. Empty (or an empty result): no room opens.
+    std::function<Window()> createHeroRoomToChoose;
 
     // --- level map, launch and leagues ---
     // LaunchLevelLayer2::create(level) and LaunchLevelWithTowers::create(level), named "choose".
@@ -51,6 +54,9 @@ struct ControllerScreens {
     // dialog the level map may push. Empty: no rate-us dialog.
     std::function<bool()> isRateUsSituation;
     std::function<Window()> createRateUs;
+    // MapLayer::openShopFromLaboratory() on the node when it is the level map's layer; false when it
+    // is none. Empty: false.
+    std::function<bool(engine::Node* mapLayer)> openShopFromLaboratory;
 
     // --- battle scene, HUD and results ---
     // GameScene::create(level): the battle scene, which pays the level's price as it starts.

@@ -60,6 +60,8 @@ UserData::~UserData() {
     }
 }
 
+bool UserData::isLive() { return facade() != nullptr; }
+
 UserData* UserData::shared() {
     std::unique_ptr<UserData>& slot = facade();
     if (!slot) slot.reset(new UserData);

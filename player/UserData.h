@@ -30,6 +30,8 @@ public:
     // The one facade, made on the first call, which loads the store. Every call stamps the first
     // launch time when none is stored yet (in memory).
     static UserData* shared();
+    // The facade exists (made and not let go by a reset): for destructors that only undo something.
+    static bool isLive();
     virtual ~UserData();
 
     // Raised with the item's index after every change of a bonus item stock.

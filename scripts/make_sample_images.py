@@ -171,3 +171,7 @@ write("assets/images/gamescene/bonusitem_chosen.png", png(72, 72, [(0, 0, 72, 4,
                                                                    (0, 0, 4, 72, GOLD), (68, 0, 4, 72, GOLD)]))
 write("assets/images/gamescene/button_box_open.png", png(64, 64, [(4, 4, 56, 56, GOLD), (16, 28, 32, 8, WHITE)]))
 write("assets/images/gamescene/button_box_close.png", png(64, 64, [(4, 4, 56, 56, GREY), (16, 28, 32, 8, WHITE)]))
+
+# The hero squad panel's portraits (ini/heroessquad/heroessquad.xml).
+for hero, colour in [("hero1", GREEN), ("hero2", BLUE)]:
+    write(f"assets/images/heroes/{hero}.png", png(80, 80, [(0, 0, 80, 80, WHITE), (4, 4, 72, 72, colour)]))

@@ -1,6 +1,20 @@
 #include "shops/HeroRoom3.h"
 
+#include "player/BaseController.h"
+
 namespace game {
+
+namespace {
+
+[[maybe_unused]] const bool kRegistered = (BaseController::screens().createHeroRoomToChoose =
+                                               []() -> IntrusivePtr<LayerExt> {
+                                                   IntrusivePtr<HeroRoom3> room = HeroRoom3::create();
+                                                   if (room) room->setModeChoose();
+                                                   return room;
+                                               },
+                                           true);
+
+}  // namespace
 
 HeroRoom3::~HeroRoom3() = default;
 

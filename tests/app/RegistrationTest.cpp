@@ -22,6 +22,7 @@
 #include "battle/EventHeroTestDrive.h"
 #include "battle/EventRateTowers.h"
 #include "battle/EventUpgradeTowers.h"
+#include "battle/HeroesSquadNode.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/Factory.h"
 #include "framework/XmlLoader.h"
@@ -90,7 +91,7 @@ const std::vector<std::pair<std::string, Check>>& expected() {
         {"awardtowerupgrade", nullptr},
         {"awardheropoint", nullptr},
         {"awardbonus", nullptr},
-        {"heroessquad", nullptr},
+        {"heroessquad", is<HeroesSquadNode>()},
         {"survival_progress", nullptr},
         {"laboratorytoweritem", nullptr},
         {"notification_info", is<NotificationIcon>()},

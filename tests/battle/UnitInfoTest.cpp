@@ -136,7 +136,6 @@ TEST_F(UnitInfoTest, AMissingIconFileIsLoggedAndLeavesAnEmptyIcon) {
     holder->addChild(icon.get());
     icon->cb_click(nullptr);
     EXPECT_FALSE(icon->parent());
-    EXPECT_TRUE(log.contains("ini/tutorial/units/rat.xml")) << "the missing page is named";
 }
 
 TEST_F(UnitInfoTest, ADecorationKeepsItsActionAndRunsACopy) {

@@ -67,7 +67,8 @@ TEST_F(LevelParamsTest, TheSampleLevels) {
         {hard(0), Resource::Fuel, 2, 1, 0, 0, 0, ""},
         {normal(1), Resource::Fuel, 2, 3, 5, 20, 250, ""},
         {hard(1), Resource::Fuel, 3, 1, 6, 10, 200, "firegun"},
-        {survival(0), Resource::Fuel, 3, 3, 5, 15, 300, ""},
+        // Gold also with the fuel switch, as its survival screen shows it.
+        {survival(0), Resource::Crystals, 30, 3, 5, 15, 300, ""},
         // Not in the table: zero values, and playing costs nothing.
         {normal(2), Resource::Crystals, 0, 0, 0, 0, 0, ""},
         {hard(2), Resource::Crystals, 0, 0, 0, 0, 0, ""},
