@@ -242,6 +242,16 @@ TEST_F(SampleLoading, EveryUnitOfTheSampleLevelsHasSheetsThatLoad) {
             EXPECT_FALSE(sheet.empty()) << name;
         }
     }
+    // The loader's own bar: the background and the fill that grows from the left.
+    engine::Node* bar = scene->getLoader()->childByName("barnode");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->childByName("bg"));
+    auto* fill = dynamic_cast<engine::ProgressTimer*>(bar->childByName("timer"));
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->type(), engine::ProgressTimer::Type::Bar);
+    EXPECT_EQ(fill->midpoint(), engine::Vec2(0, 0.5f));
+    EXPECT_EQ(fill->barChangeRate(), engine::Vec2(1, 0));
+    EXPECT_TRUE(scene->getLoader()->childByName("caption")) << "from ini/loadprogress.xml";
     EXPECT_TRUE(ImageManager::shared()->spriteFrame("creeps::scout.png"));
     EXPECT_TRUE(ImageManager::shared()->spriteFrame("towers::crossbow2.png"));
     ImageManager::shared()->unloadReservedPlists();
