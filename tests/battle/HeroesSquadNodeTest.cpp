@@ -120,6 +120,24 @@ TEST_F(HeroesSquadNodeTest, TheMacrosAndTheSlotsShowTheSquad) {
     EXPECT_FALSE(shown("hero3/xp"));
 }
 
+// Six slots by the setting, four in the file: the missing ones are skipped; the closed fifth and sixth
+// slots read as empty.
+TEST_F(HeroesSquadNodeTest, SlotsTheFileLacksAreSkipped) {
+    Config::shared()->params.set("heroesCountSelectMax", "6");
+    UserData::shared()->write_string("hero_current", "1,0,2,3,4,5");
+    ASSERT_TRUE(open());
+    EXPECT_EQ(Macros::get("hero4_isselect"), "true");
+    EXPECT_EQ(Macros::get("hero5_isselect"), "false");
+    EXPECT_EQ(Macros::get("heroslot6"), "1");
+    EXPECT_TRUE(shown("hero4/hero"));
+    EXPECT_FALSE(at("hero5"));
+    host.advance(2.1);
+    EXPECT_EQ(text("hero4/xp/text"), "0/100");
+    panel->video(4);
+    EXPECT_EQ(lastBox(), ": Please choose hero before");
+    EXPECT_EQ(videosShown, 0);
+}
+
 TEST_F(HeroesSquadNodeTest, WithoutShowExpNoBarShows) {
     ASSERT_TRUE(open("ini/heroessquad_noexp.xml"));
     EXPECT_FALSE(panel->getShowExp());
