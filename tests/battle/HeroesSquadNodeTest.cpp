@@ -224,7 +224,10 @@ TEST_F(HeroesSquadNodeTest, AVideoForASlotWithoutAHeroAsksForOneFirst) {
     tap("hero2/video");
     EXPECT_EQ(videosShown, 0);
     EXPECT_EQ(lastBox(), ": Please choose hero before");
+    // Nobody gains: not the slot's "hero0" (its entry -1 plus one) and no other hero.
+    EXPECT_FLOAT_EQ(exp("hero0"), 0);
     EXPECT_FLOAT_EQ(exp("hero1"), 0);
+    EXPECT_FLOAT_EQ(exp("hero2"), 150);
     // Slots past the squad are refused alike.
     panel->video(4);
     panel->video(-1);
