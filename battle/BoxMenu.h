@@ -57,7 +57,8 @@ public:
     BoxMenu() = default;
     ~BoxMenu() override;
 
-    using engine::Menu::init;
+    // The menu's and the node mixin's plain initialiser.
+    bool init() override { return engine::Menu::init(); }
     bool init(GameLayer* layer, const std::string& path);
 
     void onEnter() override;

@@ -42,6 +42,8 @@ public:
     // Empty when init fails.
     static IntrusivePtr<HeroIcon> create(const std::string& heroName, const std::string& path, const Press& press);
     using qxMenuItem::initWithNormalImage;
+    using engine::ImageMenuItem::init;
+    using NodeExt::init;
     // No images at first, the press handler, the description at path (when it exists), then the
     // hero's images, the health bar and the resurrection menu. False without a health bar.
     bool init(const std::string& heroName, const std::string& path, const Press& press);
