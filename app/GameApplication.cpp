@@ -9,6 +9,7 @@
 
 #include "app/Jobs.h"
 #include "app/MainGS.h"
+#include "battle/BattleHooks.h"
 #include "core/AppArguments.h"
 #include "core/AtomicFile.h"
 #include "core/AudioEngine.h"
@@ -49,6 +50,10 @@ std::string GameApplication::gamePath;
 namespace {
 
 constexpr char kTag[] = "main";
+
+// The pause and options dialog attaches the support file to its mail.
+[[maybe_unused]] const bool kSupportFileBooked =
+    (BattleHooks::shared().buildSupportFile = [] { return GameApplication::buildSupportUserDataFile(); }, true);
 constexpr char kSoundsFile[] = "ini/sounds.xml";
 constexpr char kModelElement[] = "user_model_data";
 constexpr float kWindowWidth = 1324;

@@ -1,8 +1,8 @@
 #pragma once
 // What the battle's windows ask of the subsystems above the battle: the hero trial flow of the level
-// map, and the shops' offer conditions. Each subsystem fills its entries in its own source file as
-// the library loads; while an entry is empty the battle goes on as if there were no trial and no
-// offer.
+// map, the shops' offer conditions and bonus item shop, and the application's support file. Each
+// subsystem fills its entries in its own source file as the library loads; while an entry is empty
+// the battle goes on as if there were no trial and no offer.
 
 #include <functional>
 #include <string>
@@ -32,6 +32,9 @@ struct BattleHooks {
     // ItemShop::create(): the bonus item shop, which the bonus-item box pushes onto the scene.
     // Empty: the box opens no shop (logged once).
     std::function<IntrusivePtr<engine::Layer>()> createItemShop;
+    // GameApplication::buildSupportUserDataFile(): writes the support file and gives its path.
+    // Empty: the support mail goes without a file.
+    std::function<std::string()> buildSupportFile;
 };
 
 }  // namespace game

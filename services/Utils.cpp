@@ -11,6 +11,8 @@ namespace {
 
 constexpr char kPackage[] = "com.vintaro.extensions";
 constexpr char kClass[] = "Utils";
+constexpr char kActivityPackage[] = "org.lanthorn.cpp";
+constexpr char kActivityClass[] = "AppActivity";
 
 }  // namespace
 
@@ -30,6 +32,14 @@ void Utils::showAppInStore() {
         return;
     }
     JavaBind(kPackage, kClass, "openStorePage", "").call();
+}
+
+void Utils::sendMailToSupport(const std::string& text) {
+    if (!engine::JavaBridge::shared().available()) {
+        engine::logTag("utils", "no Java side: the support mail (%zu characters) is not sent", text.size());
+        return;
+    }
+    JavaBind(kActivityPackage, kActivityClass, "sendSupportMail", "%s").call(text);
 }
 
 }  // namespace game

@@ -15,6 +15,9 @@ public:
     // Opens the game's page in the store (the Java side's openStorePage); without a Java side it is
     // logged and nothing opens.
     static void showAppInStore();
+    // Opens a mail to support with the text (the path of a file to attach) through the Java side;
+    // without one it is only logged.
+    static void sendMailToSupport(const std::string& text);
 };
 
 }  // namespace game
