@@ -10,6 +10,7 @@
 #include "battle/NewTowerWindow.h"
 #include "core/Config.h"
 #include "devtools/AutoPlayer.h"
+#include "engine/testkit/LogCapture.h"
 #include "framework/SmartScene.h"
 #include "player/LevelParams.h"
 #include "player/UserData.h"
@@ -142,6 +143,28 @@ TEST_F(NewTowerWindowTest, TheBattleOpensThePopupOnTheFrameAfterItStartsFromTheT
     }
     EXPECT_EQ(testing::AutoPlayer::getInstance(), nullptr);
     EXPECT_EQ(shown("ice"), 0);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class NewTowerWindowBadDataTest : public testing_support::ScreensTest {};
+
+TEST_F(NewTowerWindowBadDataTest, AWindowFileWithoutItsListIsLoggedAndTheTowersStillCountAsShown) {
+    // The same three towers; the window file has no "towers" and there is no entry file.
+    engine::FileSystem::shared().setSearchPaths({"new_towers_bad", "callees", "controller", "metagame", "player"});
+    started();
+    UserData::shared()->tower_upgradeLevel("cannon", 1);
+    engine::testkit::LogCapture log;
+    IntrusivePtr<NewTowerWindow> window = NewTowerWindow::create(NewTowerWindow::NewTowers);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(log.contains("no child \"towers\"")) << "the missing list is named";
+    EXPECT_TRUE(UserData::shared()->get<bool>("new_towers_shown_1", false)) << "the count of towers it had";
+    EXPECT_EQ(UserData::shared()->get<int>("tower_new_level_shown_cannon", 0), 1);
+    EXPECT_FALSE(NewTowerWindow::hasNew(NewTowerWindow::NewTowers));
 }
 
 }  // namespace
