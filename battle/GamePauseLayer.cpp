@@ -44,6 +44,14 @@ constexpr char kScoreLayerName[] = "scorelayer";
 constexpr int kScoreLayerZ = 999;
 constexpr float kRestartTextRise = 14.0f;
 
+// The title screen's settings: this dialog without a battle, its options file, no currency strip.
+[[maybe_unused]] const bool kRegistered =
+    (BaseController::screens().createTitleSettings =
+         [] {
+             return IntrusivePtr<LayerExt>(GamePauseLayer::create(nullptr, GamePauseLayer::kSettingsFile, false));
+         },
+     true);
+
 // Fuel pays for levels once the free first levels are behind the player.
 bool fuelApplies() {
     Config* config = Config::shared();

@@ -556,9 +556,13 @@ TEST_F(SampleGamePauseLayerTest, TheSampleDialogsFindTheirItemsAndAnswerTaps) {
     host.advance(0.3);
     EXPECT_FALSE(pause->parent());
 
-    // The options screen of the title and the map.
-    IntrusivePtr<GamePauseLayer> options = GamePauseLayer::create(nullptr, GamePauseLayer::kSettingsFile, false);
+    // The options screen of the title screen, as its "settings" button asks for it.
+    ASSERT_TRUE(BaseController::screens().createTitleSettings);
+    IntrusivePtr<GamePauseLayer> options(
+        dynamic_cast<GamePauseLayer*>(BaseController::screens().createTitleSettings().get()));
     ASSERT_TRUE(options);
+    EXPECT_FALSE(options->getGameScene());
+    EXPECT_FALSE(options->isShowScoreLayer());
     EXPECT_TRUE(options->getPlayerNameField());
     EXPECT_TRUE(options->getResumeItem());
     EXPECT_TRUE(dynamic_cast<qxSlider*>(findNodeWithName(options.get(), "music_volume")));
