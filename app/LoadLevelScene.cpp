@@ -170,7 +170,8 @@ void LoadLevelScene::onLoadingFinished() {
 void LoadLevelScene::checkContent(engine::Node* curtain) {
     auto* ext = dynamic_cast<NodeExt*>(curtain);
     if (!ext) return;
-    if (auto* bar = dynamic_cast<engine::ProgressTimer*>(ext->getChildByPath("progress"))) loader->setProgressNode(bar);
+    auto* bar = dynamic_cast<engine::ProgressTimer*>(ext->getChildByPath("progress"));
+    if (bar && loader) loader->setProgressNode(bar);
     engine::Node* content = ext->getChildByPath("content");
     if (!content || content->children().empty()) return;
     while (content->children().size() > 1) {

@@ -11,6 +11,8 @@
 #include "core/Config.h"
 #include "engine/base/Random.h"
 #include "engine/menu/Menu.h"
+#include "engine/nodes/ProgressTimer.h"
+#include "engine/sprites/Sprite.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/SmartScene.h"
 #include "framework/XmlLoader.h"
@@ -139,6 +141,11 @@ TEST_F(AppScreensTest, ACurtainWithoutContentIsLeftAsItIs) {
     scene->checkContent(LayerExt::create().get());
     scene->checkContent(nullptr);
     EXPECT_TRUE(empty->children().empty());
+    // A scene made without a level has no loader to give a bar to.
+    IntrusivePtr<engine::ProgressTimer> bar(engine::ProgressTimer::create(engine::Sprite::create()));
+    bar->setName("progress");
+    curtain->addChild(bar.get());
+    LoadLevelScene::create()->checkContent(curtain.get());
 }
 
 }  // namespace
