@@ -13,6 +13,7 @@
 #include "battle/EventRateTowers.h"
 #include "battle/EventUpgradeTowers.h"
 #include "battle/HeroesSquadNode.h"
+#include "battle/SurvivalProgressNode.h"
 #include "core/LogOnce.h"
 #include "framework/Factory.h"
 #include "player/WindowMine.h"
@@ -71,7 +72,7 @@ const std::vector<Entry>& entries() {
         waiting("awardheropoint"),
         waiting("awardbonus"),
         of<HeroesSquadNode>("heroessquad"),
-        waiting("survival_progress"),
+        of<SurvivalProgressNode>("survival_progress"),
         waiting("laboratorytoweritem"),
         of<NotificationIcon>("notification_info"),
         waiting("shop_pack"),

@@ -122,8 +122,10 @@ bool GameInterface::init(GameLayer* owner, GameScene* battle, bool scrollOnly) {
     }
 
     // The description fills in what the code made ("menu" and its buttons) and adds its own nodes.
+    // The interface is made before the board loads its level: the scene knows the mode already.
     GameBoard* board = gameLayer->getGameBoard();
-    const bool survival = board && board->getLevel().getMode() == GameMode::survival;
+    const bool survival = gameScene ? gameScene->getLevel().getMode() == GameMode::survival
+                                    : board && board->getLevel().getMode() == GameMode::survival;
     NodeExt::load(survival && engine::FileSystem::shared().probe(kSurvivalFile) ? kSurvivalFile : kFile);
     setName("interface");
     return true;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "battle/BattleWindows.h"
 #include "battle/GamePauseLayer.h"
 #include "battle/LevelStatisticLayer.h"
 #include "battle/GameInterface.h"
 #include "battle/GameLayer.h"
 #include "battle/NewTowerWindow.h"
+#include "battle/ScoreNode.h"
 #include "battle/TutorialManager.h"
 #include "board/BoardHooks.h"
 #include "board/GameBoard.h"

@@ -65,6 +65,8 @@ public:
     std::string getExclude(const LevelDescriptor& level) const;
     // Survival ranks reached with so many waves; 0 when no waves make a rank.
     int getRankOnSurvival(int waves) const;
+    // The survival waves that make one rank, as the table gives it (0 or below: none do).
+    int getCountWavesOnRank() const { return countWavesOnRank; }
     // Charges the level's price ("level_pay").
     void onLevelStarted(const LevelDescriptor& level);
     void warnNoLevel(const LevelDescriptor&) {}

@@ -175,3 +175,20 @@ write("assets/images/gamescene/button_box_close.png", png(64, 64, [(4, 4, 56, 56
 # The hero squad panel's portraits (ini/heroessquad/heroessquad.xml).
 for hero, colour in [("hero1", GREEN), ("hero2", BLUE)]:
     write(f"assets/images/heroes/{hero}.png", png(80, 80, [(0, 0, 80, 80, WHITE), (4, 4, 72, 72, colour)]))
+
+# The battle's counters (lives, battle money, waves, and the infinity mark of survival waves) and the
+# survival rank badges 0 to 3 (a square with one bar more per rank).
+write("assets/images/gamescene/icon_lifes.png", png(32, 32, [(4, 4, 24, 24, RED)]))
+write("assets/images/gamescene/icon_gold1.png", png(32, 32, [(4, 4, 24, 24, GOLD)]))
+write("assets/images/gamescene/icon_wave1.png", png(32, 32, [(4, 4, 24, 24, BLUE)]))
+write("assets/images/gamescene/icon_wave_inf.png", png(48, 32, [(2, 8, 20, 16, BLUE), (26, 8, 20, 16, BLUE)]))
+for rank in range(4):
+    write(f"assets/images/gamescene/rank_{rank}.png",
+          png(48, 48, [(0, 0, 48, 48, GREY)] + [(6 + 10 * i, 8, 6, 32, GOLD) for i in range(rank)]))
+
+# The survival progress tests: the rank badges 0 to 3 and a bar of 200 x 20.
+for rank in range(4):
+    write(f"tests/fixtures/survival_progress/images/rank_{rank}.png", png(8, 8, [(0, 0, 8, 8, GOLD)]))
+write("tests/fixtures/survival_progress/images/bar.png", png(200, 20, [(0, 0, 200, 20, GREY)]))
+# The stand-in image every progress bar starts with.
+write("tests/fixtures/survival_progress/images/square.png", png(8, 8, [(0, 0, 8, 8, WHITE)]))

@@ -23,6 +23,7 @@
 #include "battle/EventRateTowers.h"
 #include "battle/EventUpgradeTowers.h"
 #include "battle/HeroesSquadNode.h"
+#include "battle/SurvivalProgressNode.h"
 #include "engine/testkit/LogCapture.h"
 #include "framework/Factory.h"
 #include "framework/XmlLoader.h"
@@ -92,7 +93,7 @@ const std::vector<std::pair<std::string, Check>>& expected() {
         {"awardheropoint", nullptr},
         {"awardbonus", nullptr},
         {"heroessquad", is<HeroesSquadNode>()},
-        {"survival_progress", nullptr},
+        {"survival_progress", is<SurvivalProgressNode>()},
         {"laboratorytoweritem", nullptr},
         {"notification_info", is<NotificationIcon>()},
         {"shop_pack", nullptr},

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/BattleWindows.h"
 #include "battle/GamePauseLayer.h"
 #include "battle/LevelStatisticLayer.h"
 #include "battle/GameInterface.h"
 #include "battle/GameLayer.h"
 #include "battle/GameScene.h"
+#include "battle/ScoreNode.h"
 #include "battle/TutorialManager.h"
 #include "board/BoardHooks.h"
 #include "core/Config.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battle/BattleWindows.h"
+#include "battle/GamePauseLayer.h"
 #include "battle/LevelStatisticLayer.h"
 #include "battle/GameInterface.h"
 #include "battle/GameLayer.h"

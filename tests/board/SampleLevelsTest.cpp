@@ -29,7 +29,7 @@ TEST_F(SampleLevelsTest, EveryLevelLoadsAsWritten) {
         // The home base stands from the start; the caravan waits.
         {LevelDescriptor(1, GameMode::normal), 2, 6, 1, 5, 29, 1},
         {LevelDescriptor(1, GameMode::hard), 2, 6, 0, 6, 55, 1},
-        {LevelDescriptor(0, GameMode::survival), 2, 4, 1, 5, 30, 0},
+        {LevelDescriptor(0, GameMode::survival), 2, 4, 1, 10, 50, 0},
     };
     for (const Row& row : rows) {
         const std::string name = GameBoard::levelToFile(row.level, true) + " " + toStr<GameMode>(row.level.getMode());
@@ -64,11 +64,11 @@ TEST_F(SampleLevelsTest, TheSurvivalLevelPlaysMoreWavesThanItLists) {
     load(LevelDescriptor(0, GameMode::survival));
     board->startGame();
     // Every announced wave starts at once here: the recording layer shows no icon to wait on.
-    for (int frame = 0; frame < 4000 && board->getWaveGenerator().getWaveIndex() < 8; ++frame) {
+    for (int frame = 0; frame < 8000 && board->getWaveGenerator().getWaveIndex() < 13; ++frame) {
         board->update(0.25f);
         board->resumeWaves();
     }
-    EXPECT_GE(board->getWaveGenerator().getWaveIndex(), 8u);
+    EXPECT_GE(board->getWaveGenerator().getWaveIndex(), 13u);
     EXPECT_FALSE(board->isWavesFinished());
     EXPECT_GE(board->getWaveGenerator().getWaves().size(), 2u);
 }
