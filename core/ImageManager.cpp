@@ -41,7 +41,7 @@ void ImageManager::load_plist(const std::string& plistText, const std::string& p
     for (const auto& [name, frame] : list) {
         const std::string qualified = prefix + kSeparator + name;
         global.addFrame(frame.get(), qualified);
-        frames_.emplace(qualified, frame);
+        if (auto [it, added] = frames_.emplace(qualified, frame); added) framesByName_.emplace(it->first, it->second.get());
     }
     if (!list.empty()) textures_[plist] = list.begin()->second->texture();
 }
@@ -81,6 +81,7 @@ void ImageManager::unload_plist(const std::string& prefix) {
         // Of a name two sheets share, the global cache holds the later sheet's frame.
         if (engine::SpriteFrame* shown = global.frame(it->first)) addUnique(released, shown->texture());
         global.removeFrame(it->first);
+        framesByName_.erase(it->first);
         it = frames_.erase(it);
     }
     // Every sheet whose texture went, not only the last one: several sheets may share a prefix, and
@@ -100,8 +101,8 @@ engine::Texture* ImageManager::textureForPLIST(const std::string& plist) const {
 }
 
 engine::SpriteFrame* ImageManager::spriteFrame(const std::string& name) const {
-    auto it = frames_.find(name);
-    return it == frames_.end() ? nullptr : it->second.get();
+    auto it = framesByName_.find(name);
+    return it == framesByName_.end() ? nullptr : it->second;
 }
 
 engine::Texture* ImageManager::texture(const std::string& path) const {

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <set>
 #include <string>
 
@@ -53,6 +55,9 @@ private:
     static constexpr const char* kSeparator = "::";
 
     std::map<std::string, IntrusivePtr<engine::SpriteFrame>> frames_;
+    // The same frames hashed by their names (the map's own keys): looked up for every image a node
+    // file names.
+    std::unordered_map<std::string_view, engine::SpriteFrame*> framesByName_;
     // Not owned: the frames and the texture cache keep them; a handle that outlived its texture
     // reads as null.
     std::map<std::string, engine::WeakPtr<engine::Texture>> textures_;

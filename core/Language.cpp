@@ -153,6 +153,16 @@ std::string Language::string(const std::string& key) const {
     return result + rest;
 }
 
+const std::string& Language::string(const std::string& key, std::string& storage) const {
+    if (key.find(kMarker) == std::string::npos) {
+        const auto& texts = currentPack().texts;
+        auto found = texts.find(key);
+        return found != texts.end() ? found->second : key;
+    }
+    storage = string(key);
+    return storage;
+}
+
 bool Language::useOnlySystemFont() const { return currentPack().onlySystemFont; }
 
 std::string Language::getUsingSystemFontDefault() const { return currentPack().systemFont; }

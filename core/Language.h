@@ -58,6 +58,9 @@ public:
     // "#name#" parts of a key that is not itself in the pack are replaced by the texts of their
     // names; a key found nowhere reads as itself.
     std::string string(const std::string& key) const;
+    // The same without a copy: the current language's own text, the key itself, or the result
+    // put in `storage`. The reference holds until the language or its texts change.
+    const std::string& string(const std::string& key, std::string& storage) const;
 
     bool useOnlySystemFont() const;
     std::string getUsingSystemFontDefault() const;

@@ -21,14 +21,15 @@ struct CastRow {
     std::ptrdiff_t offsets[32] = {};
 };
 
-// A table of rows by dynamic type, with a few recent types in front of it: a screen mixes a handful
+// A table of rows by dynamic type, with the recent types in front of it: a screen mixes a handful
 // of classes, and a hash lookup at every alternation between them would cost more than the cast
 // row saves. Rows never move once made.
 class CastTable {
 public:
     CastRow& rowOf(const std::type_info* type) {
         // The type objects sit close together: mix the address before taking a slot.
-        const size_t slot = static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 60);
+        const size_t slot =
+            static_cast<size_t>((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits));
         if (recentTypes_[slot] != type) {
             recentRows_[slot] = &rows_[type];
             recentTypes_[slot] = type;
@@ -37,7 +38,9 @@ public:
     }
 
 private:
-    static constexpr size_t kRecent = 16;
+    // 64 slots: with fewer, two of a screen's classes often shared a slot and took turns in it.
+    static constexpr int kRecentBits = 6;
+    static constexpr size_t kRecent = size_t{1} << kRecentBits;
     const std::type_info* recentTypes_[kRecent] = {};
     CastRow* recentRows_[kRecent] = {};
     std::unordered_map<const std::type_info*, CastRow> rows_;

@@ -1,6 +1,7 @@
 #include "framework/Macros.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -47,12 +48,33 @@ std::string Macros::parse(const std::string& text) {
     return &result == &text ? text : std::move(storage);
 }
 
+namespace {
+
+// The position of the next delimiter at or after `from`, as std::string::find would give it, by
+// looking for its first character only where a second one can follow.
+size_t findDelimiter(const std::string& text, size_t from) {
+    static_assert(sizeof(kMacroDelimiter) == 3 && kMacroDelimiter[0] == kMacroDelimiter[1]);
+    constexpr char mark = kMacroDelimiter[0];
+    const char* const s = text.data();
+    const size_t n = text.size();
+    while (from + 1 < n) {
+        const void* hit = std::memchr(s + from, mark, n - from - 1);
+        if (!hit) return std::string::npos;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(hit) - s);
+        if (s[at + 1] == mark) return at;
+        from = at + 2;
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 const std::string& Macros::parse(const std::string& text, std::string& storage) {
-    static const std::string delimiter = kMacroDelimiter;
-    size_t first = text.find(delimiter);
+    constexpr size_t delimiterSize = sizeof(kMacroDelimiter) - 1;
+    size_t first = findDelimiter(text, 0);
     if (first == std::string::npos) return text;
     // A lone delimiter makes no pair: nothing to replace.
-    if (text.find(delimiter, first + delimiter.size()) == std::string::npos) return text;
+    if (findDelimiter(text, first + delimiterSize) == std::string::npos) return text;
 
     std::string& result = storage;
     result = text;
@@ -60,12 +82,12 @@ const std::string& Macros::parse(const std::string& text, std::string& storage) 
     for (size_t replacements = 0;; ++replacements) {
         // Nothing before the last replacement holds a delimiter, except that its last character and
         // the replacement's first may now form one: the search restarts one character earlier.
-        first = result.find(delimiter, first == 0 ? 0 : first - 1);
+        first = findDelimiter(result, first == 0 ? 0 : first - 1);
         if (first == std::string::npos) return result;
-        size_t second = result.find(delimiter, first + delimiter.size());
+        size_t second = findDelimiter(result, first + delimiterSize);
         if (second == std::string::npos) return result;
         const std::string_view name =
-            std::string_view(result).substr(first + delimiter.size(), second - first - delimiter.size());
+            std::string_view(result).substr(first + delimiterSize, second - first - delimiterSize);
         if (replacements >= kMaxReplacements || result.size() > kMaxExpandedSize) {
             log_once("macro expansion limit reached at '%s'; the text is left partly expanded", std::string(name).c_str());
             return result;
@@ -73,10 +95,10 @@ const std::string& Macros::parse(const std::string& text, std::string& storage) 
         auto it = macros.find(name);
         if (it == macros.end()) {
             // The bare name: only the delimiters go (the name's view ends here).
-            result.erase(second, delimiter.size());
-            result.erase(first, delimiter.size());
+            result.erase(second, delimiterSize);
+            result.erase(first, delimiterSize);
         } else {
-            result.replace(first, second + delimiter.size() - first, it->second);
+            result.replace(first, second + delimiterSize - first, it->second);
         }
     }
 }

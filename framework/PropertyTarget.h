@@ -32,13 +32,15 @@ namespace game {
 
 class PropertyTarget {
 public:
-    explicit PropertyTarget(engine::Node* node) : node_(node), row_(node ? &castRowOf(node) : nullptr) {}
+    explicit PropertyTarget(engine::Node* node)
+        : node_(node), row_(node ? &castRowOf(node) : nullptr), ext_(get<NodeExt, 0>()) {}
     PropertyTarget(const PropertyTarget&) = delete;
     PropertyTarget& operator=(const PropertyTarget&) = delete;
 
     engine::Node* node() const { return node_; }
 
-    NodeExt* ext() { return get<NodeExt, 0>(); }
+    // Asked for at every attribute: found once, with the target.
+    NodeExt* ext() { return ext_; }
     TextProperties* text() { return get<TextProperties, 1>(); }
     MenuItemProperties* item() { return get<MenuItemProperties, 2>(); }
     SliderProperties* slider() { return get<SliderProperties, 3>(); }
@@ -74,6 +76,7 @@ private:
 
     engine::Node* node_;
     CastRow* row_;
+    NodeExt* ext_;
 };
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
+#include <type_traits>
 #include <string_view>
 #include <unordered_map>
 
@@ -213,10 +215,13 @@ struct DocumentCache {
     // of the file system (while it lasts, a name resolves to the same full path): a template used
     // again does not resolve its name again.
     std::unordered_map<std::string, ParsedFilePtr> byName;
+    // The entry of byName found last: a template used row after row is asked for by the same name.
+    const std::pair<const std::string, ParsedFilePtr>* lastByName = nullptr;
 
     void clear() {
         files.clear();
         byName.clear();
+        lastByName = nullptr;
         bytes = 0;
     }
 };
@@ -254,7 +259,12 @@ ParsedFilePtr readParsedFile(const std::string& path, unsigned flags, std::strin
             cache.generation = generation;
         }
         if (flags == pugi::parse_default) {
+            if (cache.lastByName && cache.lastByName->first == path) {
+                shared = true;
+                return cache.lastByName->second;
+            }
             if (auto it = cache.byName.find(path); it != cache.byName.end()) {
+                cache.lastByName = &*it;
                 shared = true;
                 return it->second;
             }
@@ -470,6 +480,34 @@ bool xmlLoader::CompiledDocument::add(pugi::xml_node xml, int depth) {
     return true;
 }
 
+namespace {
+
+// Room for one element's heads, made on demand. Unlike std::optional, whose value-initialisation
+// zeroes the whole storage (the listed attributes are some 400 bytes), nothing is written until the
+// heads are made.
+template <class T>
+class LateHeads {
+    static_assert(std::is_trivially_destructible_v<T>);
+
+public:
+    LateHeads() {}
+    LateHeads(const LateHeads&) = delete;
+    LateHeads& operator=(const LateHeads&) = delete;
+    template <class... Args>
+    T& emplace(Args&&... args) {
+        made_ = new (bytes_) T(std::forward<Args>(args)...);
+        return *made_;
+    }
+    explicit operator bool() const { return made_ != nullptr; }
+    const T& operator*() const { return *made_; }
+
+private:
+    alignas(T) unsigned char bytes_[sizeof(T)];
+    T* made_ = nullptr;
+};
+
+}  // namespace
+
 // One element's heads and attributes: from its compiled form, else from one pass over the element
 // (listing the attributes for the setter, so the document is walked once per element).
 struct xmlLoader::ElementHeads {
@@ -600,7 +638,7 @@ IntrusivePtr<engine::Node> xmlLoader::load_node(pugi::xml_node xml, const std::s
 IntrusivePtr<engine::Node> xmlLoader::buildNode(pugi::xml_node xml, const std::string& type, int depth,
                                                 const CompiledDocument* doc, uint32_t index) {
     if (budgetExhausted()) return nullptr;
-    std::optional<ElementHeads> found;
+    LateHeads<ElementHeads> found;
     const ElementHeads& heads = index != kNotCompiled ? found.emplace(doc, index) : found.emplace(xml);
     applyElementMacros(heads.macroses.value);
     const std::string typeName = type.empty() ? std::string(ElementHeads::valueOf(heads.type)) : type;
@@ -633,7 +671,7 @@ void xmlLoader::applyFile(engine::Node* node, const std::string& path, int depth
     if (fileNestingExceeded(path) || budgetExhausted()) return;
     FileScope scope(path);
     const LoadedDocument loaded = documentForLoad(path, pugi::parse_default, nullptr);
-    std::optional<ElementHeads> heads;
+    LateHeads<ElementHeads> heads;
     if (loaded.compiled) heads.emplace(loaded.compiled, 0);
     apply(node, loaded.doc->document_element(), depth, kNothingApplied, heads ? &*heads : nullptr);
 }
@@ -665,7 +703,7 @@ void xmlLoader::apply(engine::Node* node, pugi::xml_node xml, int depth, unsigne
     // The node may be held only by the caller's raw pointer; keep it for the whole application.
     IntrusivePtr<engine::Node> keep(node);
 
-    std::optional<ElementHeads> scanned;
+    LateHeads<ElementHeads> scanned;
     if (!known) known = &scanned.emplace(xml);
     const char* const macrosesName = known->macroses.name;
     const char* const templateName = known->templ.name;
@@ -779,7 +817,7 @@ IntrusivePtr<engine::Node> xmlLoader::loadChild(engine::Node* parent, pugi::xml_
                  where().c_str());
         return nullptr;
     }
-    std::optional<ElementHeads> found;
+    LateHeads<ElementHeads> found;
     const ElementHeads& heads = index != kNotCompiled ? found.emplace(doc, index) : found.emplace(xml);
     unsigned applied = kNothingApplied;
     IntrusivePtr<engine::Node> child = findOrBuild(parent, depth, heads, applied);

@@ -191,7 +191,13 @@ int truncToInt(float value) {
     return static_cast<int>(value);
 }
 
-std::string localised(const std::string& key) { return Macros::parse(localisePropertyText(key)); }
+std::string localised(const std::string& key) {
+    std::string text = localisePropertyText(key);
+    std::string expanded;
+    // A text without a macro is handed on as it is, not copied.
+    if (&Macros::parse(text, expanded) == &text) return text;
+    return expanded;
+}
 
 engine::TextHAlign textAlign(const std::string& v) {
     if (v == "left") return engine::TextHAlign::Left;

@@ -110,7 +110,8 @@ bool Text::init(const std::string& font, const std::string& text, float width, e
 void Text::setString(const std::string& text) {
     // The first text is the key for language changes; onChangeLocalisation passes the key itself.
     if (key_.empty() && &text != &key_) key_ = text;
-    engine::Label::setString(Language::shared()->string(text));
+    std::string storage;
+    engine::Label::setString(Language::shared()->string(text, storage));
     // strechNode would hand this label its own stretch again.
     fitToStretch(this, stretch_);
 }

@@ -18,11 +18,14 @@ AutoreleasePool& AutoreleasePool::bottom() { return *poolStack().front(); }
 
 void AutoreleasePool::drain() {
     // Releasing may destroy objects whose destructors autorelease others; those are drained too.
+    // The pool keeps its storage for the next frame's objects (a screen's load adds thousands).
+    std::vector<Object*> batch;
     while (!objects_.empty()) {
-        std::vector<Object*> batch;
         batch.swap(objects_);
         for (Object* o : batch) o->release();
+        batch.clear();
     }
+    if (batch.capacity() > objects_.capacity()) objects_.swap(batch);
 }
 
 bool AutoreleasePool::contains(const Object* o) const {

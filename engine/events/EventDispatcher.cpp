@@ -230,9 +230,16 @@ void EventDispatcher::removeListener(EventListener* l) {
 }
 
 void EventDispatcher::collectBound(Node* node, bool recursive, std::vector<EventListener*>& out) const {
-    if (bound_.count(node))
-        for (auto& l : listeners_)
-            if (l->node_ == node) out.push_back(l.get());
+    if (auto it = bound_.find(node); it != bound_.end()) {
+        // The walk ends at the node's last listener (a node's listeners are mostly among the first
+        // when a tree goes in the order it was built).
+        int left = it->second;
+        for (auto& l : listeners_) {
+            if (l->node_ != node) continue;
+            out.push_back(l.get());
+            if (--left == 0) break;
+        }
+    }
     if (!recursive) return;
     for (Node* c : node->children()) collectBound(c, true, out);
     for (Node* c : node->internalChildren()) collectBound(c, true, out);
@@ -240,7 +247,20 @@ void EventDispatcher::collectBound(Node* node, bool recursive, std::vector<Event
 
 void EventDispatcher::removeListenersFor(Node* node, bool recursive) {
     ENGINE_ASSERT_THREAD();
-    if (!node || (!recursive && !bound_.count(node))) return;
+    if (!node) return;
+    if (!recursive) {
+        auto it = bound_.find(node);
+        if (it == bound_.end()) return;
+        if (it->second == 1) {
+            // The usual case, a node with one listener: nothing to collect first.
+            for (auto& l : listeners_) {
+                if (l->node_ != node) continue;
+                RefPtr<EventListener> gone = unregister(l.get());
+                return;
+            }
+            return;
+        }
+    }
     std::vector<EventListener*> found;
     collectBound(node, recursive, found);
     // Released after every listener is out: a release may destroy a node that comes back here.

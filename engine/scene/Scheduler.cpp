@@ -108,6 +108,9 @@ void Scheduler::unscheduleUpdateImpl(const void* target) {
 
 void Scheduler::unscheduleAllImpl(const void* target) {
     ENGINE_ASSERT_THREAD();
+    // Every entry, the update entry too, counts in its target's record: a target without one has
+    // nothing to remove (asked for by every node that goes).
+    if (!records_.count(target)) return;
     unscheduleUpdateImpl(target);
     if (!records_.count(target)) return;
     std::vector<Entry*> mine;

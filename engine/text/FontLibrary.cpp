@@ -28,9 +28,14 @@ std::shared_ptr<FontFace> FontLibrary::face(const std::string& file) {
     const uint64_t generation = FileSystem::shared().generation();
     if (generation != facesByNameGeneration_) {
         facesByName_.clear();
+        lastByName_ = nullptr;
         facesByNameGeneration_ = generation;
     }
-    if (auto it = facesByName_.find(file); it != facesByName_.end()) return it->second;
+    if (lastByName_ && lastByName_->first == file) return lastByName_->second;
+    if (auto it = facesByName_.find(file); it != facesByName_.end()) {
+        lastByName_ = &*it;
+        return it->second;
+    }
     const std::string path = FileSystem::shared().fullPath(file);
     if (auto it = faces_.find(path); it != faces_.end()) {
         facesByName_.emplace(file, it->second);
@@ -82,6 +87,7 @@ void FontLibrary::reset() {
     ++resets_;
     faces_.clear();
     facesByName_.clear();
+    lastByName_ = nullptr;
     bitmapFonts_.clear();
     failedFaces_.clear();
     failedBitmapFonts_.clear();

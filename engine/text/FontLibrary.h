@@ -47,6 +47,8 @@ private:
     // resolve the name each time.
     std::unordered_map<std::string, std::shared_ptr<FontFace>> facesByName_;
     uint64_t facesByNameGeneration_ = 0;
+    // The entry of facesByName_ given last: labels made in a row ask for the same font.
+    const std::pair<const std::string, std::shared_ptr<FontFace>>* lastByName_ = nullptr;
     uint64_t resets_ = 0;
     std::unordered_map<std::string, std::shared_ptr<const BitmapFont>> bitmapFonts_;
     std::unordered_set<std::string> failedFaces_;

@@ -44,7 +44,15 @@ size_t decode(std::string_view text, size_t pos, char32_t& out) {
 
 void decodeAll(std::string_view text, std::vector<char32_t>& out) {
     out.clear();
+    // A text has at most as many code points as bytes: the list grows once.
+    out.reserve(text.size());
     for (size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            out.push_back(byte);
+            ++pos;
+            continue;
+        }
         char32_t cp;
         pos += decode(text, pos, cp);
         out.push_back(cp);

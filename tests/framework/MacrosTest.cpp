@@ -25,7 +25,11 @@ TEST(Macros, Expansion) {
                                          {"##chain##", "2"},
                                          {"##nested##", "<2|1>"},
                                          {"no macros", "no macros"},
-                                         {"###a##", "#a"}}) {
+                                         {"###a##", "#a"},
+                                         {"##a###", "1#"},
+                                         {"#a##a##", "#a1"},
+                                         {"a#b#c##a##d#", "a#b#c1d#"},
+                                         {"#", "#"}}) {
         EXPECT_EQ(Macros::parse(r.text), r.expanded) << r.text;
     }
     EXPECT_EQ(Macros::get("a"), "1");
