@@ -12,6 +12,7 @@ ActionRunner::ActionRunner() = default;
 ActionRunner::~ActionRunner() = default;
 
 ActionRunner::Record* ActionRunner::find(const Node* target) const {
+    if (!indexFilter_.mayHold(target)) return nullptr;
     auto it = index_.find(target);
     return it == index_.end() ? nullptr : it->second;
 }
@@ -36,6 +37,7 @@ void ActionRunner::run(Action* action, Node* target) {
         fresh->paused = !target->isOnStage() || target->isPaused();
         rec = fresh.get();
         index_[target] = rec;
+        indexFilter_.add(target);
         records_.push_back(std::move(fresh));
     }
     rec->slots.push_back({keep, false, ticking_});
@@ -55,7 +57,10 @@ void ActionRunner::removeSlot(Record* rec, size_t i) {
         rec->removed = true;
         ++removedRecords_;
         auto it = index_.find(rec->target);
-        if (it != index_.end() && it->second == rec) index_.erase(it);
+        if (it != index_.end() && it->second == rec) {
+            index_.erase(it);
+            if (indexFilter_.noteRemoval(index_.size())) indexFilter_.rebuild(index_);
+        }
     }
 }
 
@@ -216,6 +221,7 @@ void ActionRunner::reset() {
     auto records = std::move(records_);
     records_.clear();
     index_.clear();
+    indexFilter_.clear();
     dirtyRecords_.clear();
     removedRecords_ = 0;
     ticking_ = joined_ = false;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/PointerFilter.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -67,6 +68,8 @@ private:
 
     std::vector<std::unique_ptr<Record>> records_;  // in order of each target's first action
     std::unordered_map<const Node*, Record*> index_;
+    // The targets index_ may hold: a node without actions is answered without the lookup.
+    PointerFilter indexFilter_;
     bool ticking_ = false;
     std::vector<Record*> dirtyRecords_;
     size_t removedRecords_ = 0;

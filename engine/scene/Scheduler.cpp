@@ -12,6 +12,7 @@ Scheduler::Scheduler() = default;
 Scheduler::TargetRecord* Scheduler::recordFor(const void* target, bool paused) {
     auto& slot = records_[target];
     if (!slot) {
+        recordFilter_.add(target);
         slot = std::make_unique<TargetRecord>();
         slot->paused = paused;
     }
@@ -81,7 +82,10 @@ void Scheduler::removeEntry(Entry* e) {
         auto it = timerIndex_.find({e->target, e->key});
         if (it != timerIndex_.end() && it->second == e) timerIndex_.erase(it);
     }
-    if (e->record && --e->record->entries == 0) records_.erase(e->target);
+    if (e->record && --e->record->entries == 0) {
+        records_.erase(e->target);
+        if (recordFilter_.noteRemoval(records_.size())) recordFilter_.rebuild(records_);
+    }
     e->record = nullptr;
     if (!ticking_) sweep();
 }
@@ -110,7 +114,7 @@ void Scheduler::unscheduleAllImpl(const void* target) {
     ENGINE_ASSERT_THREAD();
     // Every entry, the update entry too, counts in its target's record: a target without one has
     // nothing to remove (asked for by every node that goes).
-    if (!records_.count(target)) return;
+    if (!recordFilter_.mayHold(target) || !records_.count(target)) return;
     unscheduleUpdateImpl(target);
     if (!records_.count(target)) return;
     std::vector<Entry*> mine;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/base/PointerFilter.h"
 
 namespace engine {
 
@@ -146,6 +147,8 @@ private:
     std::unordered_map<const void*, Entry*> updateIndex_;
     std::unordered_map<std::pair<const void*, std::string>, Entry*, PairHash> timerIndex_;
     std::unordered_map<const void*, std::unique_ptr<TargetRecord>> records_;
+    // The targets records_ may hold: a target that never had an entry is answered without the lookup.
+    PointerFilter recordFilter_;
     bool dirty_ = false;  // tombstones to sweep
 
     mutable std::mutex postMutex_;

@@ -138,6 +138,29 @@ TEST_F(ActionRunnerTest, RepeatsOfZeroLengthActionsTerminate) {
     n->stopAllActions();
 }
 
+// Thousands of nodes that run an action and lose it again, and nodes that go, leave the runner
+// answering for the nodes that still run one: their actions step and stop with them.
+TEST_F(ActionRunnerTest, NodesComingAndGoingByTheThousandLeaveTheOthersActionsInPlace) {
+    Node* keeper = staged("keeper");
+    int stops = 0;
+    keeper->runAction(SelfStopping::create(100, &stops, false));
+    for (int i = 0; i < 3000; ++i) {
+        RefPtr<Node> passer(Node::create());
+        scene->addChild(passer.get());
+        passer->runAction(DelayTime::create(1));
+        if (i % 2) passer->stopAllActions();
+        passer->removeFromParent();
+    }
+    AutoreleasePool::bottom().drain();
+    host.step(2);
+    EXPECT_EQ(keeper->runningActionCount(), 1u);
+    EXPECT_EQ(stops, 0);
+    RefPtr<Node> hold(keeper);
+    keeper->removeFromParent();
+    hold = nullptr;
+    EXPECT_EQ(stops, 1) << "the keeper's action stops when the keeper leaves";
+}
+
 TEST_F(ActionRunnerTest, AnActionThatStopsItselfIsStoppedOnce) {
     Node* n = staged();
     int stops = 0;

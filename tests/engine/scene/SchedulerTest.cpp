@@ -133,6 +133,28 @@ TEST_F(SchedulerTest, FramesOnWhichCallbacksFire) {
     }
 }
 
+// Thousands of targets scheduled and unscheduled again leave the scheduler answering for the ones
+// still scheduled: unscheduleAll still finds their update entry and their timers.
+TEST_F(SchedulerTest, TargetsComingAndGoingByTheThousandLeaveTheOthersEntriesInPlace) {
+    PlainTarget kept;
+    int updates = 0, timers = 0;
+    sched().scheduleUpdate(&kept, 0, [&](float) { ++updates; });
+    sched().schedule([&](float) { ++timers; }, &kept, "tick", {0.f});
+    {
+        std::vector<PlainTarget> passers(3000);
+        for (PlainTarget& p : passers) sched().scheduleUpdate(&p, 0, [](float) {});
+        for (PlainTarget& p : passers) sched().unscheduleAll(&p);
+    }
+    host.step(2);
+    const int updatesBefore = updates, timersBefore = timers;
+    EXPECT_GT(updatesBefore, 0);
+    EXPECT_GT(timersBefore, 0);
+    sched().unscheduleAll(&kept);
+    host.step(3);
+    EXPECT_EQ(updates, updatesBefore) << "the update entry went with unscheduleAll";
+    EXPECT_EQ(timers, timersBefore) << "the timer went with unscheduleAll";
+}
+
 TEST_F(SchedulerTest, IntervalCallbacksGetTheTimeSinceThePreviousCall) {
     PlainTarget t;
     std::vector<float> args;
