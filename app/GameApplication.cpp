@@ -9,6 +9,7 @@
 
 #include "app/Jobs.h"
 #include "app/MainGS.h"
+#include "app/SplashScene.h"
 #include "battle/BattleHooks.h"
 #include "core/AppArguments.h"
 #include "core/AtomicFile.h"
@@ -147,9 +148,13 @@ void bindAudioSettings() {
     AudioEngine::callback_getMusicVolume([] { return UserData::shared()->get<float>("music_volume", 0.3f); });
 }
 
-// The first scene: the title screen, which runs the start-up jobs. A splash scene, when the game has
-// one, will come before it.
-IntrusivePtr<engine::Scene> makeFirstScene() { return MainGS::scene(true); }
+// The first scene: the splash when the game has one and it can be made, else the title screen,
+// which runs the start-up jobs.
+IntrusivePtr<engine::Scene> makeFirstScene() {
+    if (SplashScene::exists())
+        if (IntrusivePtr<SplashScene> splash = SplashScene::create()) return splash;
+    return MainGS::scene(true);
+}
 
 }  // namespace
 

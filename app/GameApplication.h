@@ -43,7 +43,7 @@ public:
         nodeTypes,         // registration
         adServices,        // linkPlugins
         analytics,         // MetricaEvents
-        firstScene,        // the title screen runs from the next frame, with the start-up jobs
+        firstScene,        // the splash (when the game has one) or the title screen with the start-up jobs
         heroExperience,    // HeroExp
         done,
     };

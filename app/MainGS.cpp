@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/ABTest.h"
+#include "battle/GamePauseLayer.h"
 #include "core/Config.h"
 #include "core/DebugIDs.h"
 #include "core/ImageManager.h"
@@ -37,8 +38,17 @@ namespace {
 constexpr char kTag[] = "title";
 constexpr int kTapsBeforeSwitch = 10;
 
-[[maybe_unused]] const bool kRegistered =
-    (BaseController::screens().createTitleScene = [](bool withJobs) { return MainGS::scene(withJobs); }, true);
+constexpr char kSettingsFile[] = "ini/maings/settings.xml";
+
+[[maybe_unused]] const bool kRegistered = [] {
+    ControllerScreens& screens = BaseController::screens();
+    screens.createTitleScene = [](bool withJobs) { return MainGS::scene(withJobs); };
+    // The options dialog without a battle, and without the currency strip.
+    screens.createTitleSettings = []() -> ControllerScreens::Window {
+        return GamePauseLayer::create(nullptr, kSettingsFile, false);
+    };
+    return true;
+}();
 
 void showChild(NodeExt* owner, const char* path, bool visible) {
     if (engine::Node* node = owner->getChildByPath(path)) node->setVisible(visible);
@@ -254,8 +264,14 @@ NodeExt::MenuCallback MainGS::get_callback_by_description(const std::string& des
         return [this, about](engine::Object*) {
             const ControllerScreens& hooks = BaseController::screens();
             const auto& make = about ? hooks.createAbout : hooks.createTitleSettings;
-            IntrusivePtr<LayerExt> window = make ? make() : nullptr;
-            if (!window) {
+            IntrusivePtr<LayerExt> window;
+            if (make) {
+                // The settings dialog's relative paths are the title screen's.
+                xmlLoader::DirectoryBooking booking(about ? nullptr : this);
+                window = make();
+                // A window that cannot be made is not shown.
+                if (!window) return;
+            } else {
                 window = LayerExt::create();
                 window->setName(about ? "about" : "settings");
             }

@@ -7,8 +7,8 @@
 // A game run launches the game's own application delegate (GameApplication) as a phone would. The
 // host adds what a desktop needs around the launch: the system fonts and the sounds' lengths once
 // the search paths are set, --seed for the game's random generator, and a report of what the launch
-// did (whether a new player starts, the player's metagame, the first scene and the A/B variants in
-// the summary); at exit it saves the player's state.
+// did (whether a new player starts, the player's metagame, the first scene, the A/B variants and
+// every scene that ran, in order, in the summary); at exit it saves the player's state.
 
 #include <cstdio>
 #include <exception>
@@ -157,6 +157,21 @@ std::string abVariants() {
     return list.empty() ? "none" : list;
 }
 
+// Every scene that ran, in order (a scene that runs again after another is named again).
+std::vector<std::string> g_scenes;
+
+void noteRunningScene() {
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    if (!scene) return;
+    if (g_scenes.empty() || g_scenes.back() != scene->name()) g_scenes.push_back(scene->name());
+}
+
+std::string sceneTrail() {
+    std::string list;
+    for (const std::string& name : g_scenes) list += (list.empty() ? "" : ",") + name;
+    return list;
+}
+
 // What the launch did, step by step, as the host reports it.
 void watchTheLaunch(engine::Host& host) {
     using Step = game::GameApplication::LaunchStep;
@@ -168,6 +183,9 @@ void watchTheLaunch(engine::Host& host) {
             std::printf("tdgame: launched; the first scene is %s\n", game::GameApplication::firstSceneName().c_str());
             host.addSummaryItem("scene=" + game::GameApplication::firstSceneName());
             host.addSummaryItem("ab=" + abVariants());
+            g_scenes.push_back(game::GameApplication::firstSceneName());
+            // The scenes that follow, noted once a frame.
+            engine::Director::shared().scheduler().scheduleUpdate(&g_scenes, 0, [](float) { noteRunningScene(); });
         }
     };
     // The player's metagame once the title screen's jobs have read it and made the tables.
@@ -246,7 +264,11 @@ int main(int argc, char** argv) {
     }
     host.setBeforeExit([&host] {
         if (g_launched) saveMetagame();
-        if (g_launched) addResultWindow(host);
+        if (g_launched) {
+            noteRunningScene();
+            host.addSummaryItem("scenes=" + sceneTrail());
+            addResultWindow(host);
+        }
         if (g_dumpTree) {
             const engine::Node* scene = g_scene ? g_scene.get() : engine::Director::shared().runningScene();
             std::fputs(game::nodeTreeText(scene).c_str(), stdout);

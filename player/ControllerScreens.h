@@ -82,6 +82,9 @@ struct ControllerScreens {
     // scene, "ini/maings/settings.xml"). Empty: an empty window named "about" or "settings" opens.
     std::function<Window()> createAbout;
     std::function<Window()> createTitleSettings;
+    // SettingsLayer::create(): the level map's settings window. Empty (or an empty result): the map
+    // pushes nothing.
+    std::function<Window()> createSettings;
     // LoadLevelScene::checkContent(loading curtain).
     std::function<void(engine::Scene* loadScene, engine::Node* curtain)> checkLoadingContent;
 

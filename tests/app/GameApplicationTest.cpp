@@ -377,12 +377,16 @@ TEST_F(GameLaunchTest, TheLaunchBringsTheServicesUpInItsOrder) {
     EXPECT_FLOAT_EQ(UserData::shared()->get<float>("sound_volume", 1.0f), 0.5f);
     EXPECT_FLOAT_EQ(AudioEngine::shared()->getMusicVolume(), 0.3f) << "the default music volume";
 
+    // The sample game has a splash: it runs first, and the title screen follows it after its delay.
     host.step();
     ASSERT_TRUE(host.runningScene());
-    EXPECT_EQ(host.runningScene()->name(), "TitleScene");
-    EXPECT_EQ(GameApplication::firstSceneName(), "TitleScene");
+    EXPECT_EQ(host.runningScene()->name(), "SplashScene");
+    EXPECT_EQ(GameApplication::firstSceneName(), "SplashScene");
+    EXPECT_FALSE(ABTest::isLive()) << "the start-up jobs wait for the title screen";
+    ASSERT_TRUE(host.stepUntil([this] { return host.runningScene()->name() == "TitleScene"; }, 200));
+    host.step();
     // The rest of the start-up is the title screen's jobs: the first of them (the A/B tests) ran in
-    // this frame; the player's model and the tables come later.
+    // its first frame; the player's model and the tables come later.
     EXPECT_TRUE(ABTest::isLive());
     EXPECT_FALSE(BaseController::shared()->hasInitializedUser());
     EXPECT_FALSE(LevelParams::isLive());
@@ -439,6 +443,17 @@ TEST_F(GameLaunchTest, BackgroundThenKillKeepsTheSettingsAndEachTripIsHeard) {
     EXPECT_EQ(heard, (std::vector<std::string>{"background", "foreground", "background", "foreground"}));
     dispatcher.removeListener(enter);
     dispatcher.removeListener(leave);
+}
+
+// A splash without its "delay" action is no splash: the launch starts at the title screen.
+TEST_F(GameLaunchTest, ASplashThatCannotBeMadeLeavesTheTitleScreenFirst) {
+    engine::FileSystem::shared().setResourceRoot(TDG_FIXTURES_DIR);
+    setArguments("", "front_screens");
+    engine::testkit::LogCapture log;
+    ASSERT_TRUE(launch());
+    host.step();
+    EXPECT_EQ(GameApplication::firstSceneName(), "TitleScene");
+    EXPECT_TRUE(log.contains("no splash"));
 }
 
 // Without any of the game's files the launch still reaches an empty title screen: every default

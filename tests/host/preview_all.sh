@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Previews every node file below ROOT/ini with `PROGRAM --show=FILE -root ROOT`: each must load
+# Previews every node file below ROOT/ini and ROOT/splash with `PROGRAM --show=FILE -root ROOT`: each must load
 # whole (status 0, no file missing) and end without a sanitizer report.
 #
 #   preview_all.sh PROGRAM ROOT
@@ -37,7 +37,7 @@ while IFS= read -r file; do
     echo "preview: $file: FAILED"
     failures=$((failures + 1))
   fi
-done < <(cd "$root" && find ini -name '*.xml' | sort)
+done < <(cd "$root" && find ini splash -name '*.xml' 2>/dev/null | sort)
 
 echo "preview: $count node files, $failures failed"
 [ "$seen_windows" -eq 1 ] || { echo "preview: no window under ini/windows/ was found"; failures=$((failures + 1)); }
