@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/AboutLayer.h"
+#include "app/Registration.h"
 #include "app/RateUsLayer.h"
 #include "app/SettingsLayer.h"
 #include "app/SplashScene.h"
@@ -38,6 +39,7 @@ void press(game::NodeExt* screen, const char* description) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
+    game::registration();
     fuzz::addView();
     root() = fuzz::scratchDir("front_screens");
     auto& fs = engine::FileSystem::shared();
