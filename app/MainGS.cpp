@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/ABTest.h"
-#include "battle/GamePauseLayer.h"
 #include "core/Config.h"
 #include "core/DebugIDs.h"
 #include "core/ImageManager.h"
@@ -38,17 +37,8 @@ namespace {
 constexpr char kTag[] = "title";
 constexpr int kTapsBeforeSwitch = 10;
 
-constexpr char kSettingsFile[] = "ini/maings/settings.xml";
-
-[[maybe_unused]] const bool kRegistered = [] {
-    ControllerScreens& screens = BaseController::screens();
-    screens.createTitleScene = [](bool withJobs) { return MainGS::scene(withJobs); };
-    // The options dialog without a battle, and without the currency strip.
-    screens.createTitleSettings = []() -> ControllerScreens::Window {
-        return GamePauseLayer::create(nullptr, kSettingsFile, false);
-    };
-    return true;
-}();
+[[maybe_unused]] const bool kRegistered =
+    (BaseController::screens().createTitleScene = [](bool withJobs) { return MainGS::scene(withJobs); }, true);
 
 void showChild(NodeExt* owner, const char* path, bool visible) {
     if (engine::Node* node = owner->getChildByPath(path)) node->setVisible(visible);
