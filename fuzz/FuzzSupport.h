@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/base/Log.h"
+#include "engine/files/FileSystem.h"
 #include "engine/files/TempDirectory.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Runtime.h"
@@ -66,6 +67,24 @@ inline std::string scratchDir(const std::string& name) {
     }
     made.push_back(dir);
     return dir;
+}
+
+// The folder a target writes its inputs into, once useScratchRoot has made it.
+inline std::string& scratchRoot() {
+    static std::string dir;
+    return dir;
+}
+
+// Makes a scratch folder the game's resource root and another ("NAME_store") its writable folder,
+// with the file system's notices of missing files off: a target then writes each input where the
+// game reads the file it fuzzes.
+inline const std::string& useScratchRoot(const std::string& name) {
+    scratchRoot() = scratchDir(name);
+    auto& fs = engine::FileSystem::shared();
+    fs.setResourceRoot(scratchRoot());
+    fs.setWritableDirectory(scratchDir(name + "_store"));
+    fs.setMissingFileNotice(false);
+    return scratchRoot();
 }
 
 // Replaces the file with the bytes; not synced.

@@ -26,32 +26,20 @@
 #include "fuzz/FuzzSupport.h"
 #include "player/mg/Resource.h"
 
-namespace {
-
-std::string& root() {
-    static std::string dir;
-    return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
     game::registration();
     fuzz::addView();
-    root() = fuzz::scratchDir("battle_hud");
+    fuzz::useScratchRoot("battle_hud");
     auto& fs = engine::FileSystem::shared();
-    fs.setResourceRoot(root());
-    fs.setWritableDirectory(fuzz::scratchDir("battle_hud_store"));
-    fs.setMissingFileNotice(false);
-    fs.createDirectory(root() + "/ini/gamescene");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/gamescene");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::writeFile(root() + "/ini/gamescene/scorenode.xml", data, size);
-    fuzz::writeFile(root() + "/" + game::ScoreNode::kExtraFile, data, size);
-    fuzz::writeFile(root() + "/ini/gamescene/progress.xml", data, size);
+    fuzz::writeFile(fuzz::scratchRoot() + "/ini/gamescene/scorenode.xml", data, size);
+    fuzz::writeFile(fuzz::scratchRoot() + "/" + game::ScoreNode::kExtraFile, data, size);
+    fuzz::writeFile(fuzz::scratchRoot() + "/ini/gamescene/progress.xml", data, size);
     game::Macros::clear();
     {
         game::IntrusivePtr<game::GameBoard> board = game::make_intrusive<game::GameBoard>();

@@ -27,13 +27,9 @@
 
 namespace {
 
-std::string& root() {
-    static std::string dir;
-    return dir;
-}
 
 void writeText(const std::string& path, const std::string& text) {
-    fuzz::writeFile(root() + "/" + path, text.data(), text.size());
+    fuzz::writeFile(fuzz::scratchRoot() + "/" + path, text.data(), text.size());
 }
 
 }  // namespace
@@ -42,14 +38,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
     game::registration();
     fuzz::addView();
-    root() = fuzz::scratchDir("battlefield");
+    fuzz::useScratchRoot("battlefield");
     auto& fs = engine::FileSystem::shared();
-    fs.setResourceRoot(root());
-    fs.setWritableDirectory(fuzz::scratchDir("battlefield_store"));
-    fs.setMissingFileNotice(false);
-    fs.createDirectory(root() + "/ini/maps/animations");
-    fs.createDirectory(root() + "/ini/units");
-    fs.createDirectory(root() + "/ini/tutorial/units");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/maps/animations");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/units");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/tutorial/units");
     // A decoration's description for the file to name ("tree").
     writeText("ini/maps/animations/tree.xml", "<node><node type=\"sprite\" name=\"tree\"/></node>");
     writeText("ini/units/rat.xml",
@@ -59,10 +52,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::writeFile(root() + "/ini/maps/map0.xml", data, size);
-    fuzz::writeFile(root() + "/ini/gameparams.xml", data, size);
-    fuzz::writeFile(root() + "/ini/tutorial/units/unitinfoicon.xml", data, size);
-    fuzz::writeFile(root() + "/ini/tutorial/units/rat.xml", data, size);
+    fuzz::writeFile(fuzz::scratchRoot() + "/ini/maps/map0.xml", data, size);
+    fuzz::writeFile(fuzz::scratchRoot() + "/ini/gameparams.xml", data, size);
+    fuzz::writeFile(fuzz::scratchRoot() + "/ini/tutorial/units/unitinfoicon.xml", data, size);
+    fuzz::writeFile(fuzz::scratchRoot() + "/ini/tutorial/units/rat.xml", data, size);
     game::Macros::clear();
     {
         game::IntrusivePtr<game::GameBoard> board = game::make_intrusive<game::GameBoard>();

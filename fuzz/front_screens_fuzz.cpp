@@ -26,10 +26,6 @@
 
 namespace {
 
-std::string& root() {
-    static std::string dir;
-    return dir;
-}
 
 void press(game::NodeExt* screen, const char* description) {
     if (auto callback = screen->get_callback_by_description(description)) callback(nullptr);
@@ -41,19 +37,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
     game::registration();
     fuzz::addView();
-    root() = fuzz::scratchDir("front_screens");
+    fuzz::useScratchRoot("front_screens");
     auto& fs = engine::FileSystem::shared();
-    fs.setResourceRoot(root());
-    fs.setWritableDirectory(fuzz::scratchDir("front_screens_store"));
-    fs.setMissingFileNotice(false);
-    fs.createDirectory(root() + "/ini/rate");
-    fs.createDirectory(root() + "/splash");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/rate");
+    fs.createDirectory(fuzz::scratchRoot() + "/splash");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* file : {"splash/splash.xml", "ini/rate/layer.xml", "ini/settings_ui.xml", "ini/about.xml"})
-        fuzz::writeFile(root() + "/" + file, data, size);
+        fuzz::writeFile(fuzz::scratchRoot() + "/" + file, data, size);
     game::Macros::clear();
     {
         if (game::IntrusivePtr<game::SplashScene> splash = game::SplashScene::create()) splash->cleanup();

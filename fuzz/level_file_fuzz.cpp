@@ -33,13 +33,9 @@
 
 namespace {
 
-std::string& root() {
-    static std::string dir;
-    return dir;
-}
 
 void writeText(const std::string& path, const std::string& text) {
-    fuzz::writeFile(root() + "/" + path, text.data(), text.size());
+    fuzz::writeFile(fuzz::scratchRoot() + "/" + path, text.data(), text.size());
 }
 
 class Place : public game::BoardTowerPlace {
@@ -90,13 +86,10 @@ public:
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
     game::registration();
-    root() = fuzz::scratchDir("level_file");
+    fuzz::useScratchRoot("level_file");
     auto& fs = engine::FileSystem::shared();
-    fs.setResourceRoot(root());
-    fs.setWritableDirectory(fuzz::scratchDir("level_file_store"));
-    fs.setMissingFileNotice(false);
-    fs.createDirectory(root() + "/ini/maps");
-    fs.createDirectory(root() + "/ini/units");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/maps");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/units");
     writeText("ini/levels.xml",
               "<levels><level_1 star1=\"10\" star2=\"20\" star3=\"30\"/><!-- survival --><level_2><award score_gold=\"5\"/></level_2></levels>");
     // A creep and a two-level tower for the file to name.
@@ -106,7 +99,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     writeText("ini/units/post1.xml", "<unit unittype=\"tower\" name=\"post\" maxlevel=\"2\" radius=\"80\"/>");
     writeText("ini/units/post2.xml", "<unit template=\"ini/units/post1.xml\" radius=\"90\"/>");
     // The loot node: a button that collects it, gone a moment after.
-    fs.createDirectory(root() + "/ini/loot");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/loot");
     writeText("ini/loot/loot.xml",
               "<node collect_time=\"0.1\"><node type=\"menu\"><node type=\"menuitem\" callback=\"collect\"/></node>"
               "<events><e name=\"on_collect\"><removeself/></e></events></node>");
@@ -114,8 +107,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::writeFile(root() + "/ini/maps/map0.xml", data, size);
-    fuzz::writeFile(root() + "/ini/maps/survival_0.xml", data, size);
+    fuzz::writeFile(fuzz::scratchRoot() + "/ini/maps/map0.xml", data, size);
+    fuzz::writeFile(fuzz::scratchRoot() + "/ini/maps/survival_0.xml", data, size);
     game::LevelParams* table = game::LevelParams::shared();
     table->loadLevelParams();
     const game::LevelDescriptor normal(0, game::GameMode::normal);

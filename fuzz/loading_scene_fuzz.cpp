@@ -19,31 +19,19 @@
 #include "framework/Macros.h"
 #include "fuzz/FuzzSupport.h"
 
-namespace {
-
-std::string& root() {
-    static std::string dir;
-    return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
     fuzz::addView();
-    root() = fuzz::scratchDir("loading_scene");
+    fuzz::useScratchRoot("loading_scene");
     auto& fs = engine::FileSystem::shared();
-    fs.setResourceRoot(root());
-    fs.setWritableDirectory(fuzz::scratchDir("loading_scene_store"));
-    fs.setMissingFileNotice(false);
-    fs.createDirectory(root() + "/ini/gamescene");
-    fs.createDirectory(root() + "/ini/maps");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/gamescene");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/maps");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* file : {"/ini/gamescene/loading.xml", "/ini/maps/map0.xml", "/ini/maps/survival_0.xml"})
-        fuzz::writeFile(root() + file, data, size);
+        fuzz::writeFile(fuzz::scratchRoot() + file, data, size);
     game::Macros::clear();
     {
         engine::AutoreleaseScope scope;

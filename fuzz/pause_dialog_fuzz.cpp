@@ -19,29 +19,17 @@
 #include "framework/Macros.h"
 #include "fuzz/FuzzSupport.h"
 
-namespace {
-
-std::string& root() {
-    static std::string dir;
-    return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
     fuzz::addView();
-    root() = fuzz::scratchDir("pause_dialog");
+    fuzz::useScratchRoot("pause_dialog");
     auto& fs = engine::FileSystem::shared();
-    fs.setResourceRoot(root());
-    fs.setWritableDirectory(fuzz::scratchDir("pause_dialog_store"));
-    fs.setMissingFileNotice(false);
-    fs.createDirectory(root() + "/ini/maings");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/maings");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::writeFile(root() + "/ini/maings/settings.xml", data, size);
+    fuzz::writeFile(fuzz::scratchRoot() + "/ini/maings/settings.xml", data, size);
     game::Macros::clear();
     {
         for (const bool strip : {false, true}) {

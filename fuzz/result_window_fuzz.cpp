@@ -20,32 +20,20 @@
 #include "framework/Macros.h"
 #include "fuzz/FuzzSupport.h"
 
-namespace {
-
-std::string& root() {
-    static std::string dir;
-    return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
     game::registration();
     fuzz::addView();
-    root() = fuzz::scratchDir("result_window");
+    fuzz::useScratchRoot("result_window");
     auto& fs = engine::FileSystem::shared();
-    fs.setResourceRoot(root());
-    fs.setWritableDirectory(fuzz::scratchDir("result_window_store"));
-    fs.setMissingFileNotice(false);
-    fs.createDirectory(root() + "/ini/gamescene");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/gamescene");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* file : {"victory2.xml", "defeat2.xml", "neutral2.xml", "survival_reward_score.xml",
                              "survival_reward_bonusitem.xml"})
-        fuzz::writeFile(root() + "/ini/gamescene/" + file, data, size);
+        fuzz::writeFile(fuzz::scratchRoot() + "/ini/gamescene/" + file, data, size);
     game::Macros::clear();
     {
         game::FinishLevelParams finish;

@@ -30,13 +30,9 @@
 
 namespace {
 
-std::string& root() {
-    static std::string dir;
-    return dir;
-}
 
 void writeText(const std::string& path, const std::string& text) {
-    fuzz::writeFile(root() + "/" + path, text.data(), text.size());
+    fuzz::writeFile(fuzz::scratchRoot() + "/" + path, text.data(), text.size());
 }
 
 const char kLevels[] =
@@ -84,12 +80,9 @@ void runPanel(game::SmartScene& scene) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
     fuzz::addView();
-    root() = fuzz::scratchDir("survival_screen");
+    fuzz::useScratchRoot("survival_screen");
     auto& fs = engine::FileSystem::shared();
-    fs.setResourceRoot(root());
-    fs.setWritableDirectory(fuzz::scratchDir("survival_screen_store"));
-    fs.setMissingFileNotice(false);
-    fs.createDirectory(root() + "/ini/survival");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/survival");
     writeText("ini/herolevels.xml",
               "<h><exp><level exp=\"100\"/><level exp=\"300\"/><level exp=\"300\"/></exp>"
               "<heroesparams><hero name=\"hero1\" exp=\"0\"/><hero name=\"hero2\" exp=\"150\"/></heroesparams></h>");
@@ -106,17 +99,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Not running: the hero room and the shop have no scene to open on.
         game::IntrusivePtr<game::SmartScene> scene = game::SmartScene::create(static_cast<engine::Layer*>(nullptr));
 
-        fuzz::writeFile(root() + "/ini/survival/levels.xml", data, size);
+        fuzz::writeFile(fuzz::scratchRoot() + "/ini/survival/levels.xml", data, size);
         writeText("ini/survival/base_ui.xml", kBase);
         writeText("ini/survival/level_panel_ui.xml", kColumn);
         runScreen(*scene);
 
         writeText("ini/survival/levels.xml", kLevels);
-        fuzz::writeFile(root() + "/ini/survival/base_ui.xml", data, size);
-        fuzz::writeFile(root() + "/ini/survival/level_panel_ui.xml", data, size);
+        fuzz::writeFile(fuzz::scratchRoot() + "/ini/survival/base_ui.xml", data, size);
+        fuzz::writeFile(fuzz::scratchRoot() + "/ini/survival/level_panel_ui.xml", data, size);
         runScreen(*scene);
 
-        fuzz::writeFile(root() + "/ini/heroessquad.xml", data, size);
+        fuzz::writeFile(fuzz::scratchRoot() + "/ini/heroessquad.xml", data, size);
         runPanel(*scene);
 
         scene->clearStack();

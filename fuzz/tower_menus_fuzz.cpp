@@ -28,13 +28,9 @@
 
 namespace {
 
-std::string& root() {
-    static std::string dir;
-    return dir;
-}
 
 void writeText(const std::string& path, const std::string& text) {
-    fuzz::writeFile(root() + "/" + path, text.data(), text.size());
+    fuzz::writeFile(fuzz::scratchRoot() + "/" + path, text.data(), text.size());
 }
 
 void setGold(int value) { game::ScoreCounter::shared()->setMoney(game::mg::Resource::Level, value, false); }
@@ -52,12 +48,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::startEngine();
     game::registration();
     fuzz::addView();
-    root() = fuzz::scratchDir("tower_menus");
+    fuzz::useScratchRoot("tower_menus");
     auto& fs = engine::FileSystem::shared();
-    fs.setResourceRoot(root());
-    fs.setWritableDirectory(fuzz::scratchDir("tower_menus_store"));
-    fs.setMissingFileNotice(false);
-    fs.createDirectory(root() + "/ini/gamescene");
+    fs.createDirectory(fuzz::scratchRoot() + "/ini/gamescene");
     writeText("ini/towers.xml",
               "<towers digcost=\"50\" default_playable=\"arrow\"><tower name=\"arrow\"><cost value=\"70,110\"/>"
               "<sell value=\"0.5\"/></tower></towers>");
@@ -68,7 +61,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* file : {"menucreatetower.xml", "menucreatetower_item.xml", "menutower.xml", "menudig.xml"})
-        fuzz::writeFile(root() + "/ini/gamescene/" + file, data, size);
+        fuzz::writeFile(fuzz::scratchRoot() + "/ini/gamescene/" + file, data, size);
     game::Macros::clear();
     {
         setGold(1000);
