@@ -4,6 +4,7 @@
 
 #include "core/Convert.h"
 #include "core/ImageManager.h"
+#include "core/NodePaths.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/sprites/TextureCache.h"
@@ -20,20 +21,6 @@ constexpr char kBarPosition[] = "frame:0x-0.1";
 constexpr char kDescription[] = "ini/loadprogress.xml";
 // A request that has not answered in this time is asked again.
 constexpr float kRetrySeconds = 1.0f;
-
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The first descendant of that name, depth first.
-engine::Node* findDescendant(engine::Node* node, const std::string& name) {
-    if (!node) return nullptr;
-    for (engine::Node* child : node->children()) {
-        if (child->name() == name) return child;
-        if (engine::Node* found = findDescendant(child, name)) return found;
-    }
-    return nullptr;
-}
 
 }  // namespace
 
@@ -82,7 +69,7 @@ void LayerLoader::addPlists(const std::vector<Plist>& list) {
     plists.insert(plists.end(), list.begin(), list.end());
     for (const auto& [path, given] : list) {
         const std::string name = given.empty() ? path : given;
-        if (endsWith(path, kPlist)) items.emplace_back(name, path.substr(0, path.size() - (sizeof(kPlist) - 1)) + ".png");
+        if (path.ends_with(kPlist)) items.emplace_back(name, path.substr(0, path.size() - (sizeof(kPlist) - 1)) + ".png");
     }
 }
 
@@ -154,7 +141,7 @@ void LayerLoader::on_finished_loading() {
 void LayerLoader::showPercent(float percent) {
     if (!progressNode) return;
     progressNode->setPercentage(percent);
-    engine::Node* blik = findDescendant(progressNode.get(), "blik");
+    engine::Node* blik = findNodeWithName(progressNode.get(), "blik");
     if (!blik) return;
     const engine::Size size = progressNode->sprite() ? progressNode->sprite()->contentSize() : engine::Size();
     blik->setPosition(engine::Vec2(percent / 100.0f * size.width, size.height / 2));

@@ -29,8 +29,6 @@ const engine::Vec2 kResourceBurstTarget(175, 768);
 [[maybe_unused]] const bool kPropertiesBooked =
     xmlLoader::bookProperties({{"collect_time", LootNode::kCollectTimeProperty}});
 
-bool startsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 // The texts the lower-case resource reader takes for a resource of its own; any other text reads gold
 // without saying so.
 bool isResourceName(const std::string& text) {
