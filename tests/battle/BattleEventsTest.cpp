@@ -38,8 +38,7 @@ class BattleEventsTest : public testing_support::SampleAssetsTest {
 public:
     void SetUp() override {
         testing_support::SampleAssetsTest::SetUp();
-        mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
-        BaseController::shared()->loadUser();
+        loadSamplePlayer();
         ScoreCounter::shared()->setMoney(Resource::Fuel, 5, true);
         scene = GameScene::create(LevelDescriptor(1, GameMode::normal));
         ASSERT_TRUE(scene);

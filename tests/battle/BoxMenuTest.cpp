@@ -42,8 +42,7 @@ class BattleHudTest : public testing_support::SampleAssetsTest {
 protected:
     void SetUp() override {
         testing_support::SampleAssetsTest::SetUp();
-        mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
-        BaseController::shared()->loadUser();
+        loadSamplePlayer();
         UserData::shared()->clear();
         ScoreCounter::shared()->setMoney(Resource::Fuel, 5, true);
         TutorialManager::shared()->setEnabled(false);

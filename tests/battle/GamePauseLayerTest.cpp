@@ -517,8 +517,7 @@ class SampleGamePauseLayerTest : public testing_support::SampleAssetsTest {
 protected:
     void SetUp() override {
         testing_support::SampleAssetsTest::SetUp();
-        mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
-        BaseController::shared()->loadUser();
+        loadSamplePlayer();
         bindAudioToStore();
     }
     void TearDown() override {

@@ -35,8 +35,7 @@ class MenuTowerSkillsTest : public testing_support::SampleAssetsTest {
 protected:
     void SetUp() override {
         testing_support::SampleAssetsTest::SetUp();
-        mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
-        BaseController::shared()->loadUser();
+        loadSamplePlayer();
         UserData::shared()->write_string("equipment_tower_0", "crossbow");
         UserData::shared()->write_string("equipment_tower_1", "barracks");
         TowersEquipment::shared()->load();

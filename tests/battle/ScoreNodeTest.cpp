@@ -206,8 +206,7 @@ class SampleScoreNodeTest : public testing_support::SampleAssetsTest {
 protected:
     void SetUp() override {
         testing_support::SampleAssetsTest::SetUp();
-        mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
-        BaseController::shared()->loadUser();
+        loadSamplePlayer();
         UserData::shared()->clear();
         TutorialManager::shared()->setEnabled(false);
         ScoreCounter::shared()->setMoney(Resource::Fuel, 5, true);

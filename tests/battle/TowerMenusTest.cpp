@@ -46,8 +46,7 @@ class TowerMenusTest : public testing_support::SampleAssetsTest {
 protected:
     void SetUp() override {
         testing_support::SampleAssetsTest::SetUp();
-        mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
-        BaseController::shared()->loadUser();
+        loadSamplePlayer();
         // The sample's player carries its two towers in the first slots.
         UserData::shared()->write_string("equipment_tower_0", "crossbow");
         UserData::shared()->write_string("equipment_tower_1", "catapult");

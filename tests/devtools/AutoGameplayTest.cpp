@@ -172,8 +172,7 @@ protected:
         testing_support::SampleAssetsTest::TearDown();
     }
     void prepare() {
-        mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
-        BaseController::shared()->loadUser();
+        loadSamplePlayer();
         UserData::shared()->clear();
         ScoreCounter::shared()->setMoney(Resource::Fuel, 5, true);
         TutorialManager::shared()->setEnabled(false);

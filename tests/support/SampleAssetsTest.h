@@ -15,6 +15,8 @@
 #include "engine/files/FileSystem.h"
 #include "engine/testkit/EngineTest.h"
 #include "framework/ActionLanguage.h"
+#include "player/BaseController.h"
+#include "player/mg/DataStorage.h"
 #include "tests/support/GameTest.h"
 #include "widgets/SpineCache.h"
 
@@ -30,6 +32,11 @@ protected:
         files.setResourceRoot(TDG_ASSETS_DIR);
         files.setWritableDirectory(this->writable.path());
         ImageManager::shared()->load_plist("images/ui.plist", "ui");
+    }
+    // The sample's game data ("data/data.xml") and its player, as the start-up loads them.
+    void loadSamplePlayer() {
+        mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
+        BaseController::shared()->loadUser();
     }
     void TearDown() override {
         // Animations hold frames of the sheet: they go first.

@@ -50,8 +50,7 @@ TEST_F(SampleNotices, NoticesFollowTheGoldAndTheWelcomeAcknowledgement) {
 }
 
 TEST_F(SampleNotices, ThePlayBadgeShowsWhileABonusUpgradeIsAffordable) {
-    mg::DataStorage::shared()->initialize_xml(engine::FileSystem::shared().readText("data/data.xml"));
-    BaseController::shared()->loadUser();
+    loadSamplePlayer();
     ScoreCounter::shared()->setMoney(mg::Resource::Violet, 0, false);
     ScoreCounter::shared()->setMoney(mg::Resource::Crystals, 0, false);
     IntrusivePtr<engine::Node> menu = xmlLoader::load_node("ini/screens/sample_menu.xml");
